@@ -1,0 +1,33 @@
+#include "schedule/schedule_file.h"
+
+#include "schedule/failure.h"
+
+#include <utility>
+
+namespace schedule {
+
+std::filesystem::path ScheduleFilePath(const std::filesystem::path &programFolder) {
+    return programFolder / "nittei.txt";
+}
+
+int ReadScheduleFile(const std::filesystem::path &programFolder, ScheduleTable &table) {
+    ItemReader reader = OpenForInput(ScheduleFilePath(programFolder));
+    return ReadScheduleItems(reader, table);
+}
+
+int ReadScheduleItems(ItemReader &reader, ScheduleTable &table) {
+    ScheduleTable read;
+    int count = 0;
+    while (!AtEnd(reader)) {
+        if (count >= ScheduleCapacity)
+            throw Failure(FailureKind::IndexOutOfRange,
+                          "The schedule file " + QuotedPath(reader.source()) +
+                              " holds more than 366 entries; it may hold at most 366.");
+        read[static_cast<std::size_t>(count)] = ReadTextItem(reader);
+        ++count;
+    }
+    table = std::move(read);
+    return count;
+}
+
+} // namespace schedule

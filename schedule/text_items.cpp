@@ -1,0 +1,237 @@
+#include "schedule/text_items.h"
+
+#include "schedule/failure.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace schedule {
+namespace {
+
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
+
+bool StartsWithByteOrderMark(const std::string &bytes) {
+    return bytes.starts_with(Utf8ByteOrderMark);
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+[[noreturn]] void ThrowOpenFailure(const std::filesystem::path &file, int error) {
+    if (error == ENOENT || error == ENOTDIR)
+        throw Failure(FailureKind::FileNotFound, "Cannot find the file " + QuotedPath(file) + ".");
+    throw Failure(FailureKind::FileAccess,
+                  "Cannot read the file " + QuotedPath(file) + ": " + ErrnoText(error) + ".");
+}
+
+// Whole-number text with an optional sign and decimal point, as this program writes it; anything
+// that is not a finite number reads as 0 so that a damaged file cannot move the window to NaN.
+float ParseNumber(std::string_view text) {
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+[[noreturn]] void ThrowWriteFailure(const std::filesystem::path &file, int error) {
+    throw Failure(FailureKind::FileAccess,
+                  "Cannot write the file " + QuotedPath(file) + ": " + ErrnoText(error) + ".");
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written == 0)
+            errno = EIO;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no reason to fail the save.
+void SyncFolder(const std::filesystem::path &folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+ItemReader::ItemReader(std::string bytes, std::filesystem::path source)
+    : bytes_(std::move(bytes)), source_(std::move(source)) {
+    const bool utf8 = StartsWithByteOrderMark(bytes_);
+    if (utf8)
+        position_ = Utf8ByteOrderMark.size();
+    decoder_ = ::iconv_open("UTF-8", utf8 ? "UTF-8" : "CP932");
+    if (decoder_ == reinterpret_cast<iconv_t>(-1))
+        throw Failure(FailureKind::FileAccess, "Cannot decode the file " + QuotedPath(source_) +
+                                                   ": the C library has no CP932 converter.");
+}
+
+ItemReader::~ItemReader() { ::iconv_close(decoder_); }
+
+void ItemReader::SkipSpaces() {
+    while (!AtEnd(*this) && Peek() == ' ')
+        ++position_;
+}
+
+void ItemReader::SkipSpacesAndLineEnds() {
+    while (!AtEnd(*this) && (Peek() == ' ' || Peek() == '\r' || Peek() == '\n'))
+        ++position_;
+}
+
+// Moves past one comma or one line end (CR LF, CR or LF), if one is next.
+void ItemReader::SkipOneDelimiter() {
+    if (AtEnd(*this))
+        return;
+    if (Peek() == ',' || Peek() == '\n') {
+        ++position_;
+        return;
+    }
+    if (Peek() != '\r')
+        return;
+    ++position_;
+    if (!AtEnd(*this) && Peek() == '\n')
+        ++position_;
+}
+
+std::string ItemReader::Decode(std::string_view item) const {
+    // Every input byte gives at most three UTF-8 bytes, U+FFFD included.
+    std::string out(item.size() * 3, '\0');
+    char *in = const_cast<char *>(item.data());
+    std::size_t inLeft = item.size();
+    char *outNext = out.data();
+    std::size_t outLeft = out.size();
+    ::iconv(decoder_, nullptr, nullptr, nullptr, nullptr);
+    while (inLeft > 0) {
+        if (::iconv(decoder_, &in, &inLeft, &outNext, &outLeft) != static_cast<std::size_t>(-1))
+            break;
+        // The byte at `in` starts no valid character (or an unfinished one): replace that one
+        // byte and carry on with the next.
+        std::memcpy(outNext, ReplacementCharacter.data(), ReplacementCharacter.size());
+        outNext += ReplacementCharacter.size();
+        outLeft -= ReplacementCharacter.size();
+        ++in;
+        --inLeft;
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+ItemReader OpenForInput(const std::filesystem::path &file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowOpenFailure(file, errno);
+    std::string bytes;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            ThrowOpenFailure(file, error);
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ItemReader(std::move(bytes), file);
+}
+
+bool AtEnd(const ItemReader &reader) { return reader.position_ >= reader.bytes_.size(); }
+
+std::string ReadTextItem(ItemReader &reader) {
+    reader.SkipSpaces();
+    const std::string_view bytes = reader.bytes_;
+    if (!AtEnd(reader) && reader.Peek() == '"') {
+        // A quoted item runs to the closing quote, or to the end of a file that lacks one.
+        const std::size_t start = reader.position_ + 1;
+        const std::size_t end = std::min(bytes.find('"', start), bytes.size());
+        reader.position_ = end < bytes.size() ? end + 1 : end;
+        reader.SkipSpaces();
+        reader.SkipOneDelimiter();
+        return reader.Decode(bytes.substr(start, end - start));
+    }
+    const std::size_t start = reader.position_;
+    std::size_t end = bytes.find_first_of(",\r\n", start);
+    if (end == std::string_view::npos)
+        end = bytes.size();
+    reader.position_ = end;
+    reader.SkipOneDelimiter();
+    while (end > start && bytes[end - 1] == ' ')
+        --end;
+    return reader.Decode(bytes.substr(start, end - start));
+}
+
+float ReadNumberItem(ItemReader &reader) {
+    reader.SkipSpacesAndLineEnds();
+    if (AtEnd(reader))
+        throw Failure(FailureKind::EndOfFile, "The file " + QuotedPath(reader.source_) +
+                                                  " ended where a number was expected.");
+    const std::string_view bytes = reader.bytes_;
+    const std::size_t start = reader.position_;
+    std::size_t end = bytes.find_first_of(" ,\r\n", start);
+    if (end == std::string_view::npos)
+        end = bytes.size();
+    reader.position_ = end;
+    reader.SkipSpaces();
+    reader.SkipOneDelimiter();
+    return ParseNumber(bytes.substr(start, end - start));
+}
+
+void PrintNumberLine(std::string &out, float value) {
+    out += value < 0 ? '-' : ' ';
+    const float magnitude = std::fabs(value);
+    // Whole numbers of up to 7 digits are written as plain digits ("1000000", not "1e+06");
+    // everything else in the shortest form that reads back to the same value.
+    const bool plainWhole = magnitude < 1e7f && magnitude == std::floor(magnitude);
+    char digits[64];
+    const auto result = plainWhole ? std::to_chars(digits, digits + sizeof digits, magnitude,
+                                                   std::chars_format::fixed)
+                                   : std::to_chars(digits, digits + sizeof digits, magnitude);
+    out.append(digits, result.ptr);
+    out += " \r\n";
+}
+
+void ReplaceFile(const std::filesystem::path &file, std::string_view bytes,
+                 RenameFunction rename) {
+    std::string temporary = file.string() + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        ThrowWriteFailure(file, errno);
+    struct stat old;
+    ::fchmod(fd, ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    int error = 0;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && rename(temporary.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error == 0) {
+        SyncFolder(file.parent_path());
+        return;
+    }
+    ::unlink(temporary.c_str());
+    ThrowWriteFailure(file, error);
+}
+
+} // namespace schedule

@@ -1,0 +1,91 @@
+#include "schedule/failure.h"
+#include "schedule/position_file.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace schedule;
+
+namespace {
+
+TEST(SaveWindowPosition, WritesTheExactLayoutAndReadsItBack) {
+    const struct {
+        WindowPosition position;
+        std::string bytes;
+    } cases[] = {
+        {{2400, 3600}, " 2400 \r\n 3600 \r\n"},
+        {{300, -1200}, " 300 \r\n-1200 \r\n"},
+        {{-15, 0}, "-15 \r\n 0 \r\n"},
+    };
+    for (const auto &c : cases) {
+        TempFolder folder;
+        SaveWindowPosition(folder.path(), c.position);
+        EXPECT_EQ(folder.Read("ichi.txt"), c.bytes);
+        const auto loaded = LoadWindowPosition(folder.path());
+        ASSERT_TRUE(loaded.has_value()) << c.bytes;
+        EXPECT_EQ(loaded->Top, c.position.Top);
+        EXPECT_EQ(loaded->Left, c.position.Left);
+    }
+    EXPECT_EQ(std::string(" 2400 \r\n 3600 \r\n").size(), 16u);
+}
+
+TEST(SaveWindowPosition, ReplacesALongerFileWhole) {
+    TempFolder folder;
+    folder.Write("ichi.txt", " 123456 \r\n 654321 \r\n and more\r\n");
+    SaveWindowPosition(folder.path(), {15, 30});
+    EXPECT_EQ(folder.Read("ichi.txt"), " 15 \r\n 30 \r\n");
+    EXPECT_EQ(folder.FileCount(), 1);
+}
+
+TEST(SaveWindowPosition, UnwritableFolderIsAnAccessFailure) {
+    TempFolder folder;
+    try {
+        SaveWindowPosition(folder.path() / "missing", {15, 30});
+        FAIL();
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::FileAccess);
+        EXPECT_NE(std::string(failure.what()).find("ichi.txt"), std::string::npos);
+    }
+}
+
+struct LoadCase {
+    const char *name;
+    std::optional<std::string> bytes; // nothing: no file at all
+    std::optional<WindowPosition> position;
+};
+void PrintTo(const LoadCase &c, std::ostream *out) { *out << c.name; }
+
+
+class LoadWindowPositionTest : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadWindowPositionTest, GivesThePlaceOrNothing) {
+    TempFolder folder;
+    if (GetParam().bytes)
+        folder.Write("ichi.txt", *GetParam().bytes);
+    const auto loaded = LoadWindowPosition(folder.path());
+    ASSERT_EQ(loaded.has_value(), GetParam().position.has_value());
+    if (!loaded)
+        return;
+    EXPECT_EQ(loaded->Top, GetParam().position->Top);
+    EXPECT_EQ(loaded->Left, GetParam().position->Left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadWindowPositionTest,
+    testing::Values(LoadCase{"PrintForm", " 2400 \r\n 3600 \r\n", WindowPosition{2400, 3600}},
+                    LoadCase{"CommaOnOneLine", "100,200\r\n", WindowPosition{100, 200}},
+                    LoadCase{"LettersReadAsZero", "a\r\nb\r\n", WindowPosition{0, 0}},
+                    LoadCase{"NegativeAndFarAway", "-99990 \r\n 999990 \r\n",
+                             WindowPosition{-99990, 999990}},
+                    LoadCase{"OnlyOneNumber", "100\r\n", std::nullopt},
+                    LoadCase{"EmptyFile", "", std::nullopt},
+                    LoadCase{"NoFile", std::nullopt, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LoadWindowPosition, UnreadableFileGivesNothing) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "ichi.txt");
+    EXPECT_FALSE(LoadWindowPosition(folder.path()).has_value());
+}
+
+} // namespace

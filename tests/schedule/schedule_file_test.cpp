@@ -1,0 +1,103 @@
+#include "schedule/failure.h"
+#include "schedule/schedule_file.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace schedule;
+
+namespace {
+
+struct FileCase {
+    const char *name;
+    std::string bytes;
+    int count;
+    std::map<int, std::string> cells; // cells worth checking, besides the count
+};
+void PrintTo(const FileCase &c, std::ostream *out) { *out << c.name; }
+
+
+class ScheduleFile : public testing::TestWithParam<FileCase> {};
+
+TEST_P(ScheduleFile, ReadsItemsIntoCells) {
+    TempFolder folder;
+    folder.Write("nittei.txt", GetParam().bytes);
+    ScheduleTable table;
+    table.fill("stale");
+    EXPECT_EQ(ReadScheduleFile(folder.path(), table), GetParam().count);
+    for (const auto &[index, text] : GetParam().cells)
+        EXPECT_EQ(table[index], text) << "cell " << index;
+    for (int i = GetParam().count; i < ScheduleCapacity; ++i)
+        ASSERT_EQ(table[i], "") << "cell " << i << " past the file's items";
+}
+
+std::string WithLine50(std::string_view line) {
+    return NumberedLines(50) + std::string(line) + "\r\n" +
+           NumberedLines(183).substr(NumberedLines(51).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ScheduleFile,
+    testing::Values(
+        FileCase{"Season", NumberedLines(183), 183, {{0, "E0"}, {100, "E100"}, {182, "E182"}}},
+        FileCase{"NoLineEndAtTheEnd", NumberedLines(183).substr(0, NumberedLines(183).size() - 2),
+                 183, {{182, "E182"}}},
+        FileCase{"OneEmptyLineMore", NumberedLines(183) + "\r\n", 184, {{183, ""}}},
+        FileCase{"CommaMovesLaterDaysUp", WithLine50("x,y"), 184,
+                 {{49, "E49"}, {50, "x"}, {51, "y"}, {52, "E51"}, {183, "E182"}}},
+        FileCase{"QuotedCommaIsOneItem", WithLine50("\"x,y\""), 183, {{50, "x,y"}, {51, "E51"}}},
+        FileCase{"Empty", "", 0, {}},
+        FileCase{"FullTable", NumberedLines(366), 366, {{365, "E365"}}},
+        FileCase{"Cp932", "\x8A\x4A\x96\x8B\x90\xED\r\n\x87\x40\x83\x5C\r\n", 2,
+                 {{0, "開幕戦"}, {1, "①ソ"}}},
+        FileCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF開幕戦\r\n休み\r\n", 2,
+                 {{0, "開幕戦"}, {1, "休み"}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ScheduleFileFailures, MoreThan366ItemsFailsAndKeepsTheTable) {
+    TempFolder folder;
+    folder.Write("nittei.txt", NumberedLines(367));
+    ScheduleTable table;
+    table[0] = "before";
+    try {
+        ReadScheduleFile(folder.path(), table);
+        FAIL();
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::IndexOutOfRange);
+        EXPECT_EQ(failure.number(), 9);
+        const std::string what = failure.what();
+        EXPECT_NE(what.find((folder.path() / "nittei.txt").string()), std::string::npos) << what;
+        EXPECT_NE(what.find("366"), std::string::npos) << what;
+    }
+    EXPECT_EQ(table[0], "before");
+}
+
+TEST(ScheduleFileFailures, MissingFileFailsAndKeepsTheTable) {
+    TempFolder folder;
+    ScheduleTable table;
+    table[0] = "before";
+    try {
+        ReadScheduleFile(folder.path(), table);
+        FAIL();
+    } catch (const Failure &failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::FileNotFound);
+        EXPECT_NE(std::string(failure.what()).find("nittei.txt"), std::string::npos);
+    }
+    EXPECT_EQ(table[0], "before");
+}
+
+TEST(ScheduleFileRereads, ShrunkFileLeavesNoOldEntries) {
+    TempFolder folder;
+    ScheduleTable table;
+    folder.Write("nittei.txt", NumberedLines(183));
+    ASSERT_EQ(ReadScheduleFile(folder.path(), table), 183);
+    folder.Write("nittei.txt", NumberedLines(10));
+    EXPECT_EQ(ReadScheduleFile(folder.path(), table), 10);
+    EXPECT_EQ(table[9], "E9");
+    EXPECT_EQ(table[10], "");
+    EXPECT_EQ(table[182], "");
+}
+
+} // namespace
