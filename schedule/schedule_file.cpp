@@ -2,8 +2,6 @@
 
 #include "schedule/failure.h"
 
-#include <utility>
-
 namespace schedule {
 
 std::filesystem::path ScheduleFilePath(const std::filesystem::path &programFolder) {
@@ -16,17 +14,17 @@ int ReadScheduleFile(const std::filesystem::path &programFolder, ScheduleTable &
 }
 
 int ReadScheduleItems(ItemReader &reader, ScheduleTable &table) {
-    ScheduleTable read;
     int count = 0;
     while (!AtEnd(reader)) {
         if (count >= ScheduleCapacity)
             throw Failure(FailureKind::IndexOutOfRange,
                           "The schedule file " + QuotedPath(reader.source()) +
                               " holds more than 366 entries; it may hold at most 366.");
-        read[static_cast<std::size_t>(count)] = ReadTextItem(reader);
+        table[static_cast<std::size_t>(count)] = ReadTextItem(reader);
         ++count;
     }
-    table = std::move(read);
+    for (std::size_t i = static_cast<std::size_t>(count); i < table.size(); ++i)
+        table[i].clear();
     return count;
 }
 

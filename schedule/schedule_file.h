@@ -21,7 +21,7 @@ std::filesystem::path ScheduleFilePath(const std::filesystem::path &programFolde
 // Reads "nittei.txt" from `programFolder` into `table` and gives the number of items n. Cells n
 // and on are emptied, so the table never shows an entry the file no longer holds. Fails with
 // FileNotFound or FileAccess when the file cannot be read, and with IndexOutOfRange when it holds
-// more than ScheduleCapacity items; the table is then left as it was.
+// more than ScheduleCapacity items, when cells 0 to 365 hold the first 366 items.
 int ReadScheduleFile(const std::filesystem::path &programFolder, ScheduleTable &table);
 
 // The same, from a file already open.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,10 +17,6 @@ namespace {
 
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
-
-bool StartsWithByteOrderMark(const std::string &bytes) {
-    return bytes.starts_with(Utf8ByteOrderMark);
-}
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -47,6 +44,17 @@ float ParseNumber(std::string_view text) {
                   "Cannot write the file " + QuotedPath(file) + ": " + ErrnoText(error) + ".");
 }
 
+// The offset of the first character at or after `from` that ends an item, or text.size().
+template <typename IsDelimiter>
+std::size_t FindDelimiter(std::string_view text, std::size_t from, IsDelimiter isDelimiter) {
+    return static_cast<std::size_t>(
+        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), isDelimiter) -
+        text.begin());
+}
+
+bool EndsTextItem(char c) { return c == ',' || c == '\r' || c == '\n'; }
+bool EndsNumberItem(char c) { return c == ' ' || EndsTextItem(c); }
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -70,20 +78,44 @@ void SyncFolder(const std::filesystem::path &folder) {
     ::close(fd);
 }
 
-} // namespace
-
-ItemReader::ItemReader(std::string bytes, std::filesystem::path source)
-    : bytes_(std::move(bytes)), source_(std::move(source)) {
-    const bool utf8 = StartsWithByteOrderMark(bytes_);
-    if (utf8)
-        position_ = Utf8ByteOrderMark.size();
-    decoder_ = ::iconv_open("UTF-8", utf8 ? "UTF-8" : "CP932");
-    if (decoder_ == reinterpret_cast<iconv_t>(-1))
-        throw Failure(FailureKind::FileAccess, "Cannot decode the file " + QuotedPath(source_) +
-                                                   ": the C library has no CP932 converter.");
+// Decodes `bytes` to UTF-8; each byte that starts no valid character (or an unfinished one)
+// becomes U+FFFD by itself, so that the bytes after it keep their meaning.
+std::string DecodeToUtf8(std::string_view bytes, const char *encoding,
+                         const std::filesystem::path &source) {
+    const iconv_t decoder = ::iconv_open("UTF-8", encoding);
+    if (decoder == reinterpret_cast<iconv_t>(-1))
+        throw Failure(FailureKind::FileAccess, "Cannot decode the file " + QuotedPath(source) +
+                                                   ": the C library has no " + encoding +
+                                                   " converter.");
+    // Every input byte gives at most three UTF-8 bytes, U+FFFD included.
+    std::string out(bytes.size() * 3, '\0');
+    char *in = const_cast<char *>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char *outNext = out.data();
+    std::size_t outLeft = out.size();
+    while (inLeft > 0) {
+        if (::iconv(decoder, &in, &inLeft, &outNext, &outLeft) != static_cast<std::size_t>(-1))
+            break;
+        std::memcpy(outNext, ReplacementCharacter.data(), ReplacementCharacter.size());
+        outNext += ReplacementCharacter.size();
+        outLeft -= ReplacementCharacter.size();
+        ++in;
+        --inLeft;
+    }
+    ::iconv_close(decoder);
+    out.resize(out.size() - outLeft);
+    return out;
 }
 
-ItemReader::~ItemReader() { ::iconv_close(decoder_); }
+} // namespace
+
+ItemReader::ItemReader(std::string_view bytes, std::filesystem::path source)
+    : source_(std::move(source)) {
+    if (bytes.starts_with(Utf8ByteOrderMark))
+        text_ = DecodeToUtf8(bytes.substr(Utf8ByteOrderMark.size()), "UTF-8", source_);
+    else
+        text_ = DecodeToUtf8(bytes, "CP932", source_);
+}
 
 void ItemReader::SkipSpaces() {
     while (!AtEnd(*this) && Peek() == ' ')
@@ -110,29 +142,6 @@ void ItemReader::SkipOneDelimiter() {
         ++position_;
 }
 
-std::string ItemReader::Decode(std::string_view item) const {
-    // Every input byte gives at most three UTF-8 bytes, U+FFFD included.
-    std::string out(item.size() * 3, '\0');
-    char *in = const_cast<char *>(item.data());
-    std::size_t inLeft = item.size();
-    char *outNext = out.data();
-    std::size_t outLeft = out.size();
-    ::iconv(decoder_, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        if (::iconv(decoder_, &in, &inLeft, &outNext, &outLeft) != static_cast<std::size_t>(-1))
-            break;
-        // The byte at `in` starts no valid character (or an unfinished one): replace that one
-        // byte and carry on with the next.
-        std::memcpy(outNext, ReplacementCharacter.data(), ReplacementCharacter.size());
-        outNext += ReplacementCharacter.size();
-        outLeft -= ReplacementCharacter.size();
-        ++in;
-        --inLeft;
-    }
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 ItemReader OpenForInput(const std::filesystem::path &file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -153,32 +162,30 @@ ItemReader OpenForInput(const std::filesystem::path &file) {
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return ItemReader(std::move(bytes), file);
+    return ItemReader(bytes, file);
 }
 
-bool AtEnd(const ItemReader &reader) { return reader.position_ >= reader.bytes_.size(); }
+bool AtEnd(const ItemReader &reader) { return reader.position_ >= reader.text_.size(); }
 
 std::string ReadTextItem(ItemReader &reader) {
     reader.SkipSpaces();
-    const std::string_view bytes = reader.bytes_;
+    const std::string_view text = reader.text_;
     if (!AtEnd(reader) && reader.Peek() == '"') {
         // A quoted item runs to the closing quote, or to the end of a file that lacks one.
         const std::size_t start = reader.position_ + 1;
-        const std::size_t end = std::min(bytes.find('"', start), bytes.size());
-        reader.position_ = end < bytes.size() ? end + 1 : end;
+        const std::size_t end = std::min(text.find('"', start), text.size());
+        reader.position_ = end < text.size() ? end + 1 : end;
         reader.SkipSpaces();
         reader.SkipOneDelimiter();
-        return reader.Decode(bytes.substr(start, end - start));
+        return std::string(text.substr(start, end - start));
     }
     const std::size_t start = reader.position_;
-    std::size_t end = bytes.find_first_of(",\r\n", start);
-    if (end == std::string_view::npos)
-        end = bytes.size();
+    std::size_t end = FindDelimiter(text, start, EndsTextItem);
     reader.position_ = end;
     reader.SkipOneDelimiter();
-    while (end > start && bytes[end - 1] == ' ')
+    while (end > start && text[end - 1] == ' ')
         --end;
-    return reader.Decode(bytes.substr(start, end - start));
+    return std::string(text.substr(start, end - start));
 }
 
 float ReadNumberItem(ItemReader &reader) {
@@ -186,15 +193,13 @@ float ReadNumberItem(ItemReader &reader) {
     if (AtEnd(reader))
         throw Failure(FailureKind::EndOfFile, "The file " + QuotedPath(reader.source_) +
                                                   " ended where a number was expected.");
-    const std::string_view bytes = reader.bytes_;
+    const std::string_view text = reader.text_;
     const std::size_t start = reader.position_;
-    std::size_t end = bytes.find_first_of(" ,\r\n", start);
-    if (end == std::string_view::npos)
-        end = bytes.size();
+    const std::size_t end = FindDelimiter(text, start, EndsNumberItem);
     reader.position_ = end;
     reader.SkipSpaces();
     reader.SkipOneDelimiter();
-    return ParseNumber(bytes.substr(start, end - start));
+    return ParseNumber(text.substr(start, end - start));
 }
 
 void PrintNumberLine(std::string &out, float value) {

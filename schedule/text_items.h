@@ -2,14 +2,14 @@
 
 // Reading and writing the program's two plain text files.
 //
-// A file is read whole and split into items on its bytes: the bytes the rules react to (space,
-// double quote, comma, CR, LF) are single bytes that never occur as the second byte of a code page
-// 932 character, so splitting before decoding is safe. Each text item is then decoded to UTF-8.
-// A file that begins with the UTF-8 byte-order mark is UTF-8; every other file is code page 932.
+// A file is read whole, decoded to UTF-8 in one go, and then split into items. A file that begins
+// with the UTF-8 byte-order mark is UTF-8; every other file is code page 932. Decoding first is
+// safe: the bytes the item rules react to (space, double quote, comma, CR, LF) are single bytes
+// that never occur inside a code page 932 or UTF-8 character, and a byte that starts no valid
+// character becomes U+FFFD on its own, so no item boundary moves.
 
 #include <cstdio>
 #include <filesystem>
-#include <iconv.h>
 #include <string>
 #include <string_view>
 
@@ -19,10 +19,7 @@ namespace schedule {
 class ItemReader {
 public:
     // `bytes` is the whole file; `source` names it in failure messages.
-    ItemReader(std::string bytes, std::filesystem::path source);
-    ~ItemReader();
-    ItemReader(const ItemReader &) = delete;
-    ItemReader &operator=(const ItemReader &) = delete;
+    ItemReader(std::string_view bytes, std::filesystem::path source);
 
     const std::filesystem::path &source() const { return source_; }
 
@@ -31,16 +28,14 @@ private:
     friend std::string ReadTextItem(ItemReader &reader);
     friend float ReadNumberItem(ItemReader &reader);
 
-    char Peek() const { return bytes_[position_]; }
+    char Peek() const { return text_[position_]; }
     void SkipSpaces();
     void SkipSpacesAndLineEnds();
     void SkipOneDelimiter();
-    std::string Decode(std::string_view item) const;
 
-    std::string bytes_;
-    std::size_t position_ = 0; // byte offset of the next unread character
+    std::string text_;         // the whole file, decoded to UTF-8
+    std::size_t position_ = 0; // byte offset of the next unread character in text_
     std::filesystem::path source_;
-    iconv_t decoder_;
 };
 
 // Reads the whole file. Fails with FileNotFound when it does not exist, FileAccess otherwise.
@@ -51,7 +46,7 @@ bool AtEnd(const ItemReader &reader);
 
 // One text item, as UTF-8: a quoted item keeps its commas and spaces; an unquoted one runs to the
 // next comma or line end, without its leading and trailing spaces. Never fails: at the end of the
-// file it gives an empty item. Bytes that decode to no character become U+FFFD.
+// file it gives an empty item.
 std::string ReadTextItem(ItemReader &reader);
 
 // One number item. Fails with EndOfFile when no item is left; a text that is no finite number

@@ -1,0 +1,112 @@
+// BuildScheduleView on a full (366-item) code page 932 schedule, beside a floor measured in the
+// same run: reading the same file's bytes and decoding them all with one iconv call. Prints both
+// and their ratio.
+
+#include "schedule/schedule_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <iostream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path folder;
+
+std::string ToCp932(std::string utf8) {
+    iconv_t cd = ::iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2, '\0');
+    char *in = utf8.data();
+    std::size_t inLeft = utf8.size();
+    char *outNext = out.data();
+    std::size_t outLeft = out.size();
+    ::iconv(cd, &in, &inLeft, &outNext, &outLeft);
+    ::iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+void WriteFullSchedule() {
+    const char *opponents[] = {"東京", "大阪", "名古屋", "広島", "横浜", "札幌", "福岡"};
+    std::string text;
+    for (int day = 0; day < schedule::ScheduleCapacity; ++day) {
+        const std::string opponent = opponents[day % 7];
+        std::string entry = "第" + std::to_string(day + 1) + "戦 " + opponent + "ドーム 18:00 ①";
+        if (day % 6 == 5)
+            entry = "休養日";
+        if (day % 50 == 7)
+            entry = "\"" + entry + ", 雨天順延\""; // a quoted entry holding a comma
+        text += entry;
+        text += "\r\n";
+    }
+    char name[] = "/tmp/schedule-bench-XXXXXX";
+    folder = ::mkdtemp(name);
+    std::ofstream(folder / "nittei.txt", std::ios::binary) << ToCp932(text);
+}
+
+void Floor(benchmark::State &state) {
+    const auto file = folder / "nittei.txt";
+    std::string bytes;
+    std::string decoded;
+    for (auto _ : state) {
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        char buffer[16384];
+        bytes.clear();
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        ::close(fd);
+        iconv_t cd = ::iconv_open("UTF-8", "CP932");
+        decoded.resize(bytes.size() * 3);
+        char *in = bytes.data();
+        std::size_t inLeft = bytes.size();
+        char *out = decoded.data();
+        std::size_t outLeft = decoded.size();
+        ::iconv(cd, &in, &inLeft, &out, &outLeft);
+        ::iconv_close(cd);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+void BuildScheduleView(benchmark::State &state) {
+    using namespace std::chrono_literals;
+    schedule::ScheduleTable table;
+    for (auto _ : state) {
+        auto view = schedule::BuildScheduleView(2009y / std::chrono::April / 6, folder, table);
+        benchmark::DoNotOptimize(view);
+    }
+}
+
+BENCHMARK(Floor);
+BENCHMARK(BuildScheduleView);
+
+// Remembers each benchmark's time so that the ratio can be printed after them.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    WriteFullSchedule();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::filesystem::remove_all(folder);
+    if (reporter.times.count("Floor") && reporter.times.count("BuildScheduleView"))
+        std::cout << "BuildScheduleView / floor (medians) = "
+                  << reporter.times["BuildScheduleView"] / reporter.times["Floor"] << "\n";
+}

@@ -1,0 +1,84 @@
+// Arbitrary bytes as a schedule file and as a position file. Besides the sanitizers' checks:
+// the readers always move on, every text they give is valid UTF-8, and every finite number the
+// program may write reads back as itself.
+
+#include "schedule/failure.h"
+#include "schedule/position_file.h"
+#include "schedule/schedule_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+using namespace schedule;
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
+                                                  : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (int k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+void FuzzScheduleFile(const std::string &bytes) {
+    ItemReader reader(bytes, "nittei.txt");
+    ScheduleTable table;
+    try {
+        const int count = ReadScheduleItems(reader, table);
+        Check(count >= 0 && count <= ScheduleCapacity);
+        for (const std::string &cell : table)
+            Check(IsValidUtf8(cell));
+    } catch (const Failure &failure) {
+        // 367 items need at least 366 delimiters: a reader that stops moving shows up here.
+        Check(failure.kind() == FailureKind::IndexOutOfRange && bytes.size() >= 366);
+    }
+}
+
+void FuzzPositionFile(const std::string &bytes) {
+    ItemReader reader(bytes, "ichi.txt");
+    const auto position = ReadWindowPosition(reader);
+    if (position)
+        Check(std::isfinite(position->Top) && std::isfinite(position->Left));
+}
+
+void FuzzPrintForm(const std::uint8_t *data, std::size_t size) {
+    float value;
+    if (size < sizeof value)
+        return;
+    std::memcpy(&value, data, sizeof value);
+    if (!std::isfinite(value))
+        return;
+    std::string line;
+    PrintNumberLine(line, value);
+    ItemReader reader(line, "ichi.txt");
+    Check(ReadNumberItem(reader) == value);
+    Check(AtEnd(reader));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    FuzzScheduleFile(bytes);
+    FuzzPositionFile(bytes);
+    FuzzPrintForm(data, size);
+    return 0;
+}
