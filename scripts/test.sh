@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit, window and end-to-end tests (CTest), the same
+# tests under AddressSanitizer + UndefinedBehaviorSanitizer, and a bounded fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh \
+    cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
+    qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev fonts-ipafont-gothic \
+    xvfb openbox xdotool x11-utils wmctrl imagemagick faketime \
+    dbus at-spi2-core python3 python3-pyatspi
+
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+fuzz_seconds=${FUZZ_SECONDS:-60}
+
+echo "== Build and test"
+cmake --preset default -DSCHEDULE_WERROR=$werror >/dev/null
+cmake --build --preset default
+ctest --preset default
+
+echo "== Sanitizer build and test"
+cmake --preset sanitize -DSCHEDULE_WERROR=$werror >/dev/null
+cmake --build --preset sanitize
+ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -LE e2e
+
+echo "== Fuzzing the file readers for ${fuzz_seconds} s"
+cmake --preset fuzz -DSCHEDULE_WERROR=$werror >/dev/null
+cmake --build --preset fuzz
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+build/fuzz/tests/fuzz/schedule_fuzz -max_total_time="$fuzz_seconds" -max_len=4096 \
+    -print_final_stats=1 "$work" tests/fuzz/corpus 2>&1 | tail -n 12
+
+echo "== Final test run"
+ctest --preset default
