@@ -1,6 +1,6 @@
 #include "schedule/failure.h"
 #include "schedule/text_items.h"
-#include "temp_folder.h"
+#include "tests/temp_folder.h"
 
 #include <gtest/gtest.h>
 

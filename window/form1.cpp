@@ -1,0 +1,241 @@
+#include "window/form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <cmath>
+
+using schedule::Failure;
+using schedule::WindowPosition;
+
+namespace {
+
+// Every position and size below is in twips, 15 to a logical pixel; Qt scales pixels for the
+// screen's density from there.
+constexpr int TwipsPerPixel = 15;
+
+int Pixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+
+QRect PixelRect(int left, int top, int width, int height) {
+    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
+}
+
+constexpr int ClientWidth = 3330;
+constexpr int ClientHeight = 2505;
+constexpr unsigned WindowColour = 0x00C0FFC0; // colours as 0x00BBGGRR
+
+struct ControlLayout {
+    const char *name;
+    int left, top, width, height;
+    const char *text;
+    unsigned background, foreground;
+    double points;
+    bool bold;
+};
+
+// In the order the controls are created.
+constexpr ControlLayout List1Layout = {
+    "List1", 120, 960, 3075, 1380, "", 0x00FFFFC0, 0x00000080, 8.25, false};
+constexpr ControlLayout Label1Layouts[2] = {
+    {"Label1_0", 240, 120, 2055, 255, "Today", WindowColour, 0x00000040, 8.25, false},
+    {"Label1_1", 240, 720, 735, 255, "Schedule", WindowColour, 0x00000080, 8.25, false},
+};
+constexpr ControlLayout Label2Layout = {
+    "Label2", 120, 360, 3135, 255, "Today Game", WindowColour, 0x00004080, 9, true};
+
+struct LineLayout {
+    const char *name;
+    int x1, y1, x2, y2;
+};
+
+// Two frames, each open at the top where its heading stands; drawn over the labels.
+constexpr LineLayout LineLayouts[] = {
+    {"Line9", 80, 1080, 80, 800},    {"Line8", 240, 800, 80, 800},
+    {"Line7", 3240, 795, 3240, 1075}, {"Line6", 1005, 795, 3240, 795},
+    {"Line5", 3240, 195, 3240, 595}, {"Line4", 75, 600, 3240, 600},
+    {"Line3", 80, 600, 80, 200},     {"Line2", 200, 200, 80, 200},
+    {"Line1", 720, 195, 3240, 195},
+};
+
+constexpr const char *JapaneseFontFamily = "ＭＳ ゴシック";
+
+QColor FromBgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+QFont LayoutFont(const ControlLayout &layout) {
+    // Where the family is missing, a Japanese gothic face stands in, in this order.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(JapaneseFontFamily, {"IPAGothic", "Noto Sans CJK JP",
+                                                        "VL Gothic", "TakaoGothic"});
+        return true;
+    }();
+    (void)substituted;
+    QFont font(JapaneseFontFamily);
+    font.setPointSizeF(layout.points);
+    font.setWeight(layout.bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+void PlaceAndColour(QWidget *control, const ControlLayout &layout, QPalette::ColorRole background,
+                    QPalette::ColorRole foreground) {
+    control->setObjectName(layout.name);
+    control->setGeometry(PixelRect(layout.left, layout.top, layout.width, layout.height));
+    QPalette palette = control->palette();
+    palette.setColor(background, FromBgr(layout.background));
+    palette.setColor(foreground, FromBgr(layout.foreground));
+    control->setPalette(palette);
+    control->setFont(LayoutFont(layout));
+}
+
+QLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
+    auto *label = new QLabel(QString::fromUtf8(layout.text), parent);
+    PlaceAndColour(label, layout, QPalette::Window, QPalette::WindowText);
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(false);
+    label->setTextFormat(Qt::PlainText); // entries are shown as written, never as markup
+    return label;
+}
+
+void MakeLine(QWidget *parent, const LineLayout &layout) {
+    auto *line = new QWidget(parent);
+    line->setObjectName(layout.name);
+    const QPoint from(Pixels(layout.x1), Pixels(layout.y1));
+    const QPoint to(Pixels(layout.x2), Pixels(layout.y2));
+    line->setGeometry(QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                            QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y()))));
+    // A one-pixel strip filled with the system's text colour, as a plain drawn line would be.
+    line->setBackgroundRole(QPalette::WindowText);
+    line->setAutoFillBackground(true);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool LiesOnSomeScreen(const QRect &frame) {
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen *screen) {
+        return screen->availableGeometry().intersects(frame);
+    });
+}
+
+} // namespace
+
+Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureReport report)
+    : programFolder_(std::move(programFolder)), today_(std::move(today)),
+      report_(std::move(report)) {
+    setObjectName("Form1");
+    setWindowTitle("Today's Vandro 2009");
+    setWindowIcon(QIcon(":/calendar.xpm"));
+    setFixedSize(Pixels(ClientWidth), Pixels(ClientHeight));
+    // A fixed-size window: no maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, FromBgr(WindowColour));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    List1 = new QListWidget(this);
+    PlaceAndColour(List1, List1Layout, QPalette::Base, QPalette::Text);
+    List1->setSortingEnabled(false);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Label1[1] = MakeLabel(this, Label1Layouts[1]);
+    Label2 = MakeLabel(this, Label2Layout);
+    Label1[0] = MakeLabel(this, Label1Layouts[0]);
+    for (const LineLayout &line : LineLayouts)
+        MakeLine(this, line);
+
+    setTabOrder(Label1[0], Label2);
+    setTabOrder(Label2, List1);
+    setTabOrder(List1, Label1[1]);
+    Label2->installEventFilter(this);
+}
+
+bool Form1::Load() {
+    try {
+        RefreshWindow();
+        return true;
+    } catch (const Failure &failure) {
+        report_(failure);
+        return false;
+    }
+}
+
+void Form1::RefreshWindow() {
+    const schedule::ScheduleView view =
+        schedule::BuildScheduleView(today_(), programFolder_, table_);
+    const std::optional<WindowPosition> position = schedule::LoadWindowPosition(programFolder_);
+    ApplyScheduleView(view);
+    MoveToSavedPlace(position);
+}
+
+void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
+    Label1[0]->setText("Today");
+    Label2->setText(QString::fromStdString(view.TodayText));
+    List1->clear();
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(view.Rows.size()));
+    for (const std::string &row : view.Rows)
+        rows.append(QString::fromStdString(row));
+    List1->addItems(rows);
+    // A schedule with no rows left for today shows an empty list rather than failing.
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+WindowPosition Form1::CurrentPosition() const {
+    return {static_cast<float>(y() * TwipsPerPixel), static_cast<float>(x() * TwipsPerPixel)};
+}
+
+void Form1::MoveToSavedPlace(const std::optional<WindowPosition> &position) {
+    if (!position)
+        return; // nothing saved: the window keeps its default place
+    // Values too large for any screen are not converted, only left out.
+    const float limit = 1e6f * TwipsPerPixel;
+    if (std::fabs(position->Left) > limit || std::fabs(position->Top) > limit)
+        return;
+    const QPoint corner(Pixels(position->Left), Pixels(position->Top));
+    // A place on no screen any more (a monitor since unplugged) would hide the window for good.
+    if (!LiesOnSomeScreen(QRect(corner, frameGeometry().size())))
+        return;
+    move(corner);
+}
+
+void Form1::Label2_DblClick() {
+    try {
+        schedule::SaveWindowPosition(programFolder_, CurrentPosition());
+        RefreshWindow();
+    } catch (const Failure &failure) {
+        EndAfterFailure(failure);
+    }
+}
+
+void Form1::closeEvent(QCloseEvent *event) {
+    try {
+        schedule::SaveWindowPosition(programFolder_, CurrentPosition());
+        event->accept();
+    } catch (const Failure &failure) {
+        event->ignore(); // the program ends through the failure, not through this close
+        EndAfterFailure(failure);
+    }
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Label2 && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Label2_DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::EndAfterFailure(const Failure &failure) {
+    report_(failure);
+    QCoreApplication::exit(1);
+}

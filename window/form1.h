@@ -1,0 +1,61 @@
+#pragma once
+
+// The program's only window: today's entry, and below it the entries from today to the end of
+// the season. All of its work happens in three events: Load, a double-click on today's entry and
+// Unload (closing).
+
+#include "schedule/failure.h"
+#include "schedule/position_file.h"
+#include "schedule/schedule_view.h"
+
+#include <QWidget>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QListWidget;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    using TodayFunction = std::function<std::chrono::year_month_day()>;
+    using FailureReport = std::function<void(const schedule::Failure &)>;
+
+    // `programFolder` holds the schedule and position files; `today` gives the local date at
+    // each refresh; `report` tells the user of a failure that ends the program.
+    Form1(std::filesystem::path programFolder, TodayFunction today, FailureReport report);
+
+    // The Load event: the first refresh, before the window is first shown. False when it
+    // failed; the failure has been reported and the program should end.
+    bool Load();
+
+    // Reads both files afresh and shows today's schedule at the saved place.
+    void RefreshWindow();
+    void ApplyScheduleView(const schedule::ScheduleView &view);
+
+    // The window's outer top-left corner, frame included.
+    schedule::WindowPosition CurrentPosition() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Label2_DblClick();
+    void MoveToSavedPlace(const std::optional<schedule::WindowPosition> &position);
+    void EndAfterFailure(const schedule::Failure &failure);
+
+    std::filesystem::path programFolder_;
+    TodayFunction today_;
+    FailureReport report_;
+    schedule::ScheduleTable table_;
+
+    QListWidget *List1;
+    std::array<QLabel *, 2> Label1; // 0: "Today", 1: "Schedule"
+    QLabel *Label2;                 // today's entry
+};
