@@ -151,9 +151,6 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     for (const LineLayout &line : LineLayouts)
         MakeLine(this, line);
 
-    setTabOrder(Label1[0], Label2);
-    setTabOrder(Label2, List1);
-    setTabOrder(List1, Label1[1]);
     Label2->installEventFilter(this);
 }
 
