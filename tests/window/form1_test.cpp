@@ -384,10 +384,12 @@ private slots:
     }
 
 private:
+    // Antialiased text may have no fully covered pixel. The text colours differ from each other
+    // and from black by at least 64 in some channel, so 30 still tells a wrong colour.
     static bool Near(const QColor &actual, const QColor &expected) {
-        const bool near = std::abs(actual.red() - expected.red()) <= 20 &&
-                          std::abs(actual.green() - expected.green()) <= 20 &&
-                          std::abs(actual.blue() - expected.blue()) <= 20;
+        const bool near = std::abs(actual.red() - expected.red()) <= 30 &&
+                          std::abs(actual.green() - expected.green()) <= 30 &&
+                          std::abs(actual.blue() - expected.blue()) <= 30;
         if (!near)
             qWarning() << "colour" << actual.name() << "is not near" << expected.name();
         return near;
