@@ -1,0 +1,321 @@
+#!/usr/bin/python3
+"""The built program, driven from outside as a user would: in a real X server with a window
+manager, with the date set by libfaketime, its files in a fresh folder beside a copy of the
+executable, and what it shows read through the accessibility interface (AT-SPI).
+
+Run inside `dbus-run-session`; arguments: the executable and the sample schedule.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import pyatspi
+
+EXECUTABLE = None
+SAMPLE = None
+CAPTION = "Today's Vandro 2009"
+FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def wait_for(what, condition, timeout=15.0, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(interval)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def x(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+def cp932_lines(entries):
+    return "".join(entry + "\r\n" for entry in entries).encode("cp932")
+
+
+class Desktop:
+    """Xvfb, openbox and the accessibility bus, shared by every case."""
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as display:
+            os.environ["DISPLAY"] = ":" + display.readline().strip()
+        self.openbox = subprocess.Popen(["openbox"], stderr=subprocess.DEVNULL)
+        wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK" in
+                 subprocess.run(["xprop", "-root"], capture_output=True, text=True).stdout)
+        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    def stop(self):
+        for process in (self.bus, self.openbox, self.xvfb):
+            process.terminate()
+            process.wait()
+
+
+DESKTOP = Desktop()
+
+
+def setUpModule():
+    DESKTOP.start()
+
+
+def tearDownModule():
+    DESKTOP.stop()
+
+
+class Program:
+    """One copy of the program in a fresh folder, started on a given date and time."""
+
+    def __init__(self, schedule=None, position=None):
+        self.folder = tempfile.mkdtemp(prefix="season-schedule-e2e-")
+        self.executable = os.path.join(self.folder, "season-schedule")
+        shutil.copy(EXECUTABLE, self.executable)
+        if schedule is not None:
+            self.write("nittei.txt", schedule)
+        if position is not None:
+            self.write("ichi.txt", position)
+        self.process = None
+
+    def write(self, name, data):
+        with open(os.path.join(self.folder, name), "wb") as file:
+            file.write(data)
+
+    def read(self, name):
+        path = os.path.join(self.folder, name)
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as file:
+            return file.read()
+
+    def start(self, moment):
+        environment = dict(os.environ, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + moment,
+                           NO_FAKE_STAT="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_QPA_PLATFORM="xcb")
+        # Started from another folder: the program must find its files beside itself.
+        self.process = subprocess.Popen([self.executable], cwd="/", env=environment,
+                                        stderr=subprocess.DEVNULL)
+        return self
+
+    def window(self):
+        def find():
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended with {self.process.returncode}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                    str(self.process.pid), "--name", "^" + CAPTION + "$"],
+                                   capture_output=True, text=True).stdout.split()
+            return found[0] if found else None
+        return wait_for("the window", find)
+
+    def frame_corner(self, window):
+        """The outer top-left corner of the window, frame included, in pixels."""
+        info = x("xwininfo", "-id", window)
+        client_x = int(info.split("Absolute upper-left X:")[1].split()[0])
+        client_y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+        extents = x("xprop", "-id", window, "_NET_FRAME_EXTENTS").split("=")[1]
+        left, _, top, _ = (int(value) for value in extents.split(","))
+        return client_x - left, client_y - top
+
+    def client_corner(self, window):
+        info = x("xwininfo", "-id", window)
+        return (int(info.split("Absolute upper-left X:")[1].split()[0]),
+                int(info.split("Absolute upper-left Y:")[1].split()[0]))
+
+    def double_click(self, window, client_x, client_y):
+        corner_x, corner_y = self.client_corner(window)
+        x("xdotool", "mousemove", "--sync", str(corner_x + client_x), str(corner_y + client_y),
+          "click", "--repeat", "2", "--delay", "60", "1")
+
+    def accessible(self):
+        def find():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount):
+                application = desktop.getChildAtIndex(index)
+                try:
+                    if application and application.get_process_id() == self.process.pid:
+                        return application
+                except Exception:
+                    continue
+            return None
+        return wait_for("the program on the accessibility bus", find)
+
+    def shown(self):
+        """What a screen reader reads: the labels, the list's rows and which row is selected."""
+        application = self.accessible()
+        labels, rows, selected = [], [], []
+
+        def walk(node):
+            role = node.getRoleName()
+            if role == "label":
+                labels.append(node.name)
+            if role in ("list", "list box"):
+                for index in range(node.childCount):
+                    row = node.getChildAtIndex(index)
+                    rows.append(row.name)
+                    if row.getState().contains(pyatspi.STATE_SELECTED):
+                        selected.append(index)
+                return
+            for index in range(node.childCount):
+                walk(node.getChildAtIndex(index))
+
+        walk(application)
+        return labels, rows, selected
+
+    def alert_text(self):
+        """The text of the message box the program shows, as a screen reader reads it."""
+        def find():
+            texts = []
+
+            def walk(node):
+                if node.getRoleName() == "label" and node.name:
+                    texts.append(node.name)
+                for index in range(node.childCount):
+                    walk(node.getChildAtIndex(index))
+
+            walk(self.accessible())
+            return " ".join(texts) if any("Error" in text for text in texts) else None
+        return wait_for("the message box", find)
+
+    def close(self, window):
+        x("wmctrl", "-i", "-c", window)
+        return self.process.wait(timeout=15)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class EndToEnd(unittest.TestCase):
+    def program(self, schedule=None, position=b" 1500 \r\n 3000 \r\n"):
+        if schedule is None:
+            with open(SAMPLE, "rb") as file:
+                schedule = file.read()
+        program = Program(schedule, position)
+        self.addCleanup(program.stop)
+        return program
+
+    def test_start_shows_the_day_at_the_saved_place(self):
+        entries = [f"E{day}" for day in range(183)]
+        cases = [
+            ("before the season", "2009-04-06 12:00:00", "期間外です。", entries[:2], 183),
+            ("inside the season", "2009-05-01 12:00:00", "E24", ["E24", "E25"], 159),
+            ("last day", "2009-10-06 12:00:00", "E182", ["終了"], 1),
+            ("after the season", "2026-12-12 12:00:00", "期間外です。", ["終了"], 1),
+        ]
+        for name, moment, today, first_rows, row_count in cases:
+            with self.subTest(name):
+                program = self.program(cp932_lines(entries)).start(moment)
+                window = program.window()
+                self.assertEqual(program.frame_corner(window), (200, 100))
+                self.assertEqual(x("xdotool", "getwindowname", window).strip(), CAPTION)
+                labels, rows, selected = program.shown()
+                self.assertIn(today, labels)
+                self.assertIn("Today", labels)
+                self.assertIn("Schedule", labels)
+                self.assertEqual(rows[:len(first_rows)], first_rows)
+                self.assertEqual(len(rows), row_count)
+                self.assertEqual(selected, [0])
+                self.assertEqual(program.close(window), 0)
+
+    def test_sample_schedule_shows_japanese_text(self):
+        program = self.program().start("2009-07-24 09:00:00")
+        program.window()
+        labels, rows, _ = program.shown()
+        self.assertIn("7/24(金) オールスター第1戦, 札幌ドーム", labels)
+        self.assertEqual(rows[0], "7/24(金) オールスター第1戦, 札幌ドーム")
+        self.assertEqual(rows[-1], "10/6(火) 最終戦 大阪戦 18:00 本拠地")
+
+    def test_double_click_saves_the_new_place_and_the_window_stays(self):
+        program = self.program().start("2009-05-01 12:00:00")
+        window = program.window()
+        x("xdotool", "windowmove", "--sync", window, "330", "240")
+        wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
+        program.double_click(window, 40, 30)  # on today's entry
+        wait_for("the saved place", lambda: program.read("ichi.txt") == b" 3600 \r\n 4950 \r\n")
+        time.sleep(0.5)
+        self.assertEqual(program.frame_corner(window), (330, 240))
+        self.assertEqual(program.process.poll(), None)
+
+    def test_double_click_after_midnight_moves_to_the_new_day(self):
+        program = self.program().start("2009-05-01 23:59:57")
+        window = program.window()
+        labels, _, _ = program.shown()
+        self.assertIn("5/1(金) 札幌戦 18:00 本拠地", labels)
+        time.sleep(4)  # the faked clock runs on past midnight
+        program.double_click(window, 40, 30)
+        wait_for("the new day", lambda: "5/2(土) 札幌戦 13:00 本拠地" in program.shown()[0])
+        self.assertEqual(program.shown()[1][0], "5/2(土) 札幌戦 13:00 本拠地")
+
+    def test_close_saves_the_place_and_the_next_start_uses_it(self):
+        program = self.program().start("2009-05-01 12:00:00")
+        window = program.window()
+        x("xdotool", "windowmove", "--sync", window, "450", "315")
+        wait_for("the move", lambda: program.frame_corner(window) == (450, 315))
+        self.assertEqual(program.close(window), 0)
+        self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+        program.start("2009-05-01 12:00:00")
+        self.assertEqual(program.frame_corner(program.window()), (450, 315))
+
+    def test_first_start_without_position_file(self):
+        program = self.program(position=None).start("2009-05-01 12:00:00")
+        window = program.window()
+        self.assertIn("5/1(金) 札幌戦 18:00 本拠地", program.shown()[0])
+        corner = program.frame_corner(window)
+        self.assertEqual(program.close(window), 0)
+        self.assertEqual(program.read("ichi.txt"),
+                         f" {corner[1] * 15} \r\n {corner[0] * 15} \r\n".encode())
+
+    def test_failure_shows_a_message_box_and_ends(self):
+        cases = [
+            ("no schedule file", None, "Error 53"),
+            ("367 entries", cp932_lines(f"E{day}" for day in range(367)), "Error 9"),
+        ]
+        for name, schedule, error in cases:
+            with self.subTest(name):
+                program = Program(schedule, None)
+                self.addCleanup(program.stop)
+                program.start("2009-05-01 12:00:00")
+                text = program.alert_text()
+                self.assertIn(error, text)
+                self.assertIn(os.path.join(program.folder, "nittei.txt"), text)
+                box = wait_for("the message box window", lambda: x(
+                    "xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid),
+                    "--name", CAPTION).split())
+                x("xdotool", "windowactivate", "--sync", box[0], "key", "Return")
+                self.assertNotEqual(program.process.wait(timeout=15), 0)
+                self.assertIsNone(program.read("ichi.txt"))
+
+    def test_screenshot_shows_the_colours_and_frame(self):
+        program = self.program().start("2009-05-01 12:00:00")
+        window = program.window()
+        time.sleep(0.5)
+        shot = os.path.join(program.folder, "shot.png")
+        x("import", "-window", "root", shot)
+        corner_x, corner_y = program.client_corner(window)
+
+        def pixel(client_x, client_y):
+            return x("convert", shot, "-format",
+                     f"%[pixel:p{{{corner_x + client_x},{corner_y + client_y}}}]", "info:").strip()
+
+        self.assertEqual(pixel(2, 2), "srgb(192,255,192)")      # the window
+        self.assertEqual(pixel(150, 150), "srgb(192,255,255)")  # the list, below its rows
+        self.assertEqual(pixel(100, 13), "srgb(0,0,0)")         # the top frame line
+        self.assertEqual(pixel(14, 13), "srgb(192,255,192)")    # its gap for "Today"
+
+
+if __name__ == "__main__":
+    EXECUTABLE, SAMPLE = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
