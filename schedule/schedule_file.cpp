@@ -20,7 +20,8 @@ int ReadScheduleItems(ItemReader &reader, ScheduleTable &table) {
             throw Failure(FailureKind::IndexOutOfRange,
                           "The schedule file " + QuotedPath(reader.source()) +
                               " holds more than 366 entries; it may hold at most 366.");
-        table[static_cast<std::size_t>(count)] = ReadTextItem(reader);
+        // Assigned into the cell, so that a refresh reuses the cell's memory.
+        table[static_cast<std::size_t>(count)].assign(ReadTextItem(reader));
         ++count;
     }
     for (std::size_t i = static_cast<std::size_t>(count); i < table.size(); ++i)

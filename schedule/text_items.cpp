@@ -52,8 +52,8 @@ std::size_t FindDelimiter(std::string_view text, std::size_t from, IsDelimiter i
         text.begin());
 }
 
-bool EndsTextItem(char c) { return c == ',' || c == '\r' || c == '\n'; }
-bool EndsNumberItem(char c) { return c == ' ' || EndsTextItem(c); }
+constexpr auto EndsTextItem = [](char c) { return c == ',' || c == '\r' || c == '\n'; };
+constexpr auto EndsNumberItem = [](char c) { return c == ' ' || EndsTextItem(c); };
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -167,7 +167,7 @@ ItemReader OpenForInput(const std::filesystem::path &file) {
 
 bool AtEnd(const ItemReader &reader) { return reader.position_ >= reader.text_.size(); }
 
-std::string ReadTextItem(ItemReader &reader) {
+std::string_view ReadTextItem(ItemReader &reader) {
     reader.SkipSpaces();
     const std::string_view text = reader.text_;
     if (!AtEnd(reader) && reader.Peek() == '"') {
@@ -177,7 +177,7 @@ std::string ReadTextItem(ItemReader &reader) {
         reader.position_ = end < text.size() ? end + 1 : end;
         reader.SkipSpaces();
         reader.SkipOneDelimiter();
-        return std::string(text.substr(start, end - start));
+        return text.substr(start, end - start);
     }
     const std::size_t start = reader.position_;
     std::size_t end = FindDelimiter(text, start, EndsTextItem);
@@ -185,7 +185,7 @@ std::string ReadTextItem(ItemReader &reader) {
     reader.SkipOneDelimiter();
     while (end > start && text[end - 1] == ' ')
         --end;
-    return std::string(text.substr(start, end - start));
+    return text.substr(start, end - start);
 }
 
 float ReadNumberItem(ItemReader &reader) {

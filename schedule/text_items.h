@@ -25,7 +25,7 @@ public:
 
 private:
     friend bool AtEnd(const ItemReader &reader);
-    friend std::string ReadTextItem(ItemReader &reader);
+    friend std::string_view ReadTextItem(ItemReader &reader);
     friend float ReadNumberItem(ItemReader &reader);
 
     char Peek() const { return text_[position_]; }
@@ -46,8 +46,8 @@ bool AtEnd(const ItemReader &reader);
 
 // One text item, as UTF-8: a quoted item keeps its commas and spaces; an unquoted one runs to the
 // next comma or line end, without its leading and trailing spaces. Never fails: at the end of the
-// file it gives an empty item.
-std::string ReadTextItem(ItemReader &reader);
+// file it gives an empty item. The text lives in the reader and is valid as long as it is.
+std::string_view ReadTextItem(ItemReader &reader);
 
 // One number item. Fails with EndOfFile when no item is left; a text that is no finite number
 // reads as 0.

@@ -19,7 +19,7 @@ std::vector<std::string> AllTextItems(std::string bytes) {
     ItemReader reader(std::move(bytes), "test.txt");
     std::vector<std::string> items;
     while (!AtEnd(reader))
-        items.push_back(ReadTextItem(reader));
+        items.emplace_back(ReadTextItem(reader));
     return items;
 }
 

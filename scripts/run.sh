@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the program and starts it, with the sample schedule beside it when it has none.
+#   scripts/run.sh [YYYY-MM-DD]
+# The date shows the window as on that day (the season is 2009). Without a display, the program
+# runs in a virtual X server and a screenshot of its window is saved instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+day=${1:-}
+if [ -n "$day" ] && { ! [[ $day =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || ! date -d "$day" >/dev/null 2>&1; }; then
+    echo "usage: scripts/run.sh [YYYY-MM-DD]   (not a date: '$day')" >&2
+    exit 2
+fi
+
+bash scripts/install-deps.sh cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev \
+    fonts-ipafont-gothic faketime xvfb xdotool imagemagick
+
+cmake --preset app >/dev/null
+cmake --build --preset app
+folder=build/app/window
+program=$folder/season-schedule
+[ -e "$folder/nittei.txt" ] || cp examples/nittei.txt "$folder/nittei.txt"
+
+environment=()
+if [ -n "$day" ]; then
+    environment=(NO_FAKE_STAT=1 "FAKETIME=@$day $(date +%H:%M:%S)"
+                 LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1)
+fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec env "${environment[@]}" "$program"
+fi
+
+# No display: show it in a virtual X server and keep a picture of the window. Xvfb picks a free
+# display number and writes it to the pipe opened here.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+xvfb=$!
+read -r -u "$displayfd" number
+export DISPLAY=":$number"
+env "${environment[@]}" "$program" &
+pid=$!
+trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$pid" --name "Vandro" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || { echo "The program ended before showing its window." >&2; exit 1; }
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "The program showed no window." >&2; exit 1; }
+sleep 0.5
+shot=$PWD/build/app/season-schedule.png
+import -window "$window" "$shot"
+echo "No display: the window was shown in a virtual X server. Its picture: $shot"
