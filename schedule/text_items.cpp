@@ -78,15 +78,13 @@ void SyncFolder(const std::filesystem::path &folder) {
     ::close(fd);
 }
 
-// Decodes `bytes` to UTF-8; each byte that starts no valid character (or an unfinished one)
+// Code page 932 to UTF-8; each byte that starts no valid character (or an unfinished one)
 // becomes U+FFFD by itself, so that the bytes after it keep their meaning.
-std::string DecodeToUtf8(std::string_view bytes, const char *encoding,
-                         const std::filesystem::path &source) {
-    const iconv_t decoder = ::iconv_open("UTF-8", encoding);
+std::string DecodeCp932(std::string_view bytes, const std::filesystem::path &source) {
+    const iconv_t decoder = ::iconv_open("UTF-8", "CP932");
     if (decoder == reinterpret_cast<iconv_t>(-1))
         throw Failure(FailureKind::FileAccess, "Cannot decode the file " + QuotedPath(source) +
-                                                   ": the C library has no " + encoding +
-                                                   " converter.");
+                                                   ": the C library has no CP932 converter.");
     // Every input byte gives at most three UTF-8 bytes, U+FFFD included.
     std::string out(bytes.size() * 3, '\0');
     char *in = const_cast<char *>(bytes.data());
@@ -107,14 +105,60 @@ std::string DecodeToUtf8(std::string_view bytes, const char *encoding,
     return out;
 }
 
+// The length of the well-formed UTF-8 character that `text` starts with, or 0: no overlong
+// forms, no surrogates, nothing above U+10FFFF. (The C library's converter lets old five- and
+// six-byte forms through, so it cannot check this.)
+std::size_t Utf8CharacterLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (lead == 0xE0)
+        low = 0xA0;
+    if (lead == 0xED)
+        high = 0x9F;
+    if (lead == 0xF0)
+        low = 0x90;
+    if (lead == 0xF4)
+        high = 0x8F;
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+// UTF-8 as it is, but each byte that starts no well-formed character becomes U+FFFD.
+std::string CheckUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = Utf8CharacterLength(bytes);
+        out.append(length ? bytes.substr(0, length) : ReplacementCharacter);
+        bytes.remove_prefix(length ? length : 1);
+    }
+    return out;
+}
+
 } // namespace
 
 ItemReader::ItemReader(std::string_view bytes, std::filesystem::path source)
     : source_(std::move(source)) {
     if (bytes.starts_with(Utf8ByteOrderMark))
-        text_ = DecodeToUtf8(bytes.substr(Utf8ByteOrderMark.size()), "UTF-8", source_);
+        text_ = CheckUtf8(bytes.substr(Utf8ByteOrderMark.size()));
     else
-        text_ = DecodeToUtf8(bytes, "CP932", source_);
+        text_ = DecodeCp932(bytes, source_);
 }
 
 void ItemReader::SkipSpaces() {

@@ -29,8 +29,11 @@ cmake --preset fuzz -DSCHEDULE_WERROR=$werror >/dev/null
 cmake --build --preset fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A finding is written to the log as bytes and base64; add it to tests/fuzz/corpus once mended.
 build/fuzz/tests/fuzz/schedule_fuzz -max_total_time="$fuzz_seconds" -max_len=4096 \
-    -print_final_stats=1 "$work" tests/fuzz/corpus 2>&1 | tail -n 12
+    -artifact_prefix="$work/" -print_final_stats=1 "$work" tests/fuzz/corpus >"$work/log" 2>&1 ||
+    { tail -n 40 "$work/log"; exit 1; }
+tail -n 6 "$work/log"
 
 echo "== Final test run"
 ctest --preset default

@@ -61,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LeadByteBeforeSpaceKeepsSpace", "\x81 x\r\n", {R + " x"}},
         TextCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF今日,ｱ\r\n", {"今日", "ｱ"}},
         TextCase{"InvalidUtf8AfterByteOrderMark", "\xEF\xBB\xBF\xFF" "a\r\n", {R + "a"}},
-        TextCase{"ByteOrderMarkOnlyIsEmpty", "\xEF\xBB\xBF", {}}),
+        TextCase{"ByteOrderMarkOnlyIsEmpty", "\xEF\xBB\xBF", {}},
+        // Not well-formed UTF-8: old five-byte forms, overlong forms, surrogates, code points
+        // above U+10FFFF and a character cut short by a comma. Each byte becomes U+FFFD.
+        TextCase{"Utf8FiveByteForm", "\xEF\xBB\xBF\xF9\xB9\x8C\x8B\xB9", {R + R + R + R + R}},
+        TextCase{"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF\xE0\x80\xAF", {R + R + R + R + R}},
+        TextCase{"Utf8Surrogate", "\xEF\xBB\xBF\xED\xA0\x80", {R + R + R}},
+        TextCase{"Utf8AboveLastCodePoint", "\xEF\xBB\xBF\xF4\x90\x80\x80", {R + R + R + R}},
+        TextCase{"Utf8CutShortByComma", "\xEF\xBB\xBF\xE6\x88,\xF0\x9F\x98\x80",
+                 {R + R, "\xF0\x9F\x98\x80"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct NumberCase {
