@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit, window and end-to-end tests (CTest), the same
-# tests under AddressSanitizer + UndefinedBehaviorSanitizer, and a bounded fuzz run.
+# Builds everything and runs every test: a bounded fuzz run of the file readers, the unit and
+# window tests under AddressSanitizer + UndefinedBehaviorSanitizer, then the unit, window,
+# end-to-end and packaging tests of the normal build (CTest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,16 +15,6 @@ werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 fuzz_seconds=${FUZZ_SECONDS:-60}
 
-echo "== Build and test"
-cmake --preset default -DSCHEDULE_WERROR=$werror >/dev/null
-cmake --build --preset default
-ctest --preset default
-
-echo "== Sanitizer build and test"
-cmake --preset sanitize -DSCHEDULE_WERROR=$werror >/dev/null
-cmake --build --preset sanitize
-ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -LE e2e
-
 echo "== Fuzzing the file readers for ${fuzz_seconds} s"
 cmake --preset fuzz -DSCHEDULE_WERROR=$werror >/dev/null
 cmake --build --preset fuzz
@@ -35,5 +26,13 @@ build/fuzz/tests/fuzz/schedule_fuzz -max_total_time="$fuzz_seconds" -max_len=409
     { tail -n 40 "$work/log"; exit 1; }
 tail -n 6 "$work/log"
 
-echo "== Final test run"
+
+echo "== Sanitizer build and test"
+cmake --preset sanitize -DSCHEDULE_WERROR=$werror >/dev/null
+cmake --build --preset sanitize
+ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -LE e2e
+
+echo "== Build and test"
+cmake --preset default -DSCHEDULE_WERROR=$werror >/dev/null
+cmake --build --preset default
 ctest --preset default
