@@ -30,7 +30,7 @@ tail -n 6 "$work/log"
 echo "== Sanitizer build and test"
 cmake --preset sanitize -DSCHEDULE_WERROR=$werror >/dev/null
 cmake --build --preset sanitize
-ASAN_OPTIONS=detect_leaks=0 ctest --preset sanitize -LE e2e
+ctest --preset sanitize -LE e2e
 
 echo "== Build and test"
 cmake --preset default -DSCHEDULE_WERROR=$werror >/dev/null
