@@ -1,6 +1,7 @@
 // Makes the application and its one window, runs the first refresh and shows the window.
 
 #include "window/form1.h"
+#include "window/platform_choice.h"
 
 #include <QApplication>
 #include <QDate>
@@ -9,16 +10,6 @@
 #include <QMessageBox>
 
 namespace {
-
-// A Wayland client cannot place its own window; where XWayland is there too, run on it so that
-// the window keeps its saved place.
-void PreferX11UnderWayland() {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-}
 
 std::filesystem::path ProgramFolder() {
     return std::filesystem::path(

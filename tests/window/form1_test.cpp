@@ -3,6 +3,7 @@
 
 #include "tests/temp_folder.h"
 #include "window/form1.h"
+#include "window/platform_choice.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -381,6 +382,50 @@ private slots:
         QCOMPARE(f.failures.size(), 1u);
         QCOMPARE(f.failures[0].kind(), FailureKind::FileAccess);
         QVERIFY(QString(f.failures[0].what()).contains("ichi.txt"));
+    }
+
+    void entriesAreShownAsWritten() {
+        Fixture f;
+        f.form->ApplyScheduleView({0, false, "<b>太字</b> &amp;", {"<i>x</i>"}});
+        f.form->show();
+        QCOMPARE(f.Label2()->textFormat(), Qt::PlainText);
+        QCOMPARE(f.Label2()->text(), QString("<b>太字</b> &amp;"));
+        QCOMPARE(f.List1()->item(0)->text(), QString("<i>x</i>"));
+    }
+
+    // The platform is chosen from the environment, before any application exists; the offscreen
+    // platform of this test is put back afterwards.
+    void x11IsPreferredUnderWaylandWithXWayland_data() {
+        QTest::addColumn<QByteArray>("chosen"); // QT_QPA_PLATFORM before; empty: unset
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM after; empty: unset
+        QTest::newRow("wayland with XWayland") << QByteArray() << QByteArray("wayland-0")
+                                               << QByteArray(":0") << QByteArray("xcb");
+        QTest::newRow("wayland alone") << QByteArray() << QByteArray("wayland-0") << QByteArray()
+                                       << QByteArray();
+        QTest::newRow("X11 session") << QByteArray() << QByteArray() << QByteArray(":0")
+                                     << QByteArray();
+        QTest::newRow("user's choice stays") << QByteArray("wayland") << QByteArray("wayland-0")
+                                             << QByteArray(":0") << QByteArray("wayland");
+    }
+
+    void x11IsPreferredUnderWaylandWithXWayland() {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QByteArray, wayland);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, platform);
+        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"),
+                                    qgetenv("DISPLAY")};
+        const char *names[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"};
+        const QByteArray values[] = {chosen, wayland, display};
+        for (int i = 0; i < 3; ++i)
+            values[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], values[i]);
+        PreferX11UnderWayland();
+        const QByteArray after = qgetenv("QT_QPA_PLATFORM");
+        for (int i = 0; i < 3; ++i)
+            saved[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
+        QCOMPARE(after, platform);
     }
 
 private:

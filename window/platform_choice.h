@@ -1,0 +1,6 @@
+#pragma once
+
+// Under a Wayland session a client cannot place its own window. Where an X server (XWayland) is
+// there too, this asks Qt for its X11 platform so that the window keeps its saved place; a
+// platform the user chose (QT_QPA_PLATFORM) stays. Call before the application is made.
+void PreferX11UnderWayland();
