@@ -22,7 +22,8 @@ std::optional<WindowPosition> LoadWindowPosition(const std::filesystem::path &pr
         ItemReader reader = OpenForInput(PositionFilePath(programFolder));
         return ReadWindowPosition(reader);
     } catch (const Failure &) {
-        // Missing or unreadable: the window is better off at its default place than not shown at all.
+        // Missing or unreadable: the window is better off at its default place than not shown at
+        // all.
         return std::nullopt;
     }
 }

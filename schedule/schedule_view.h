@@ -34,7 +34,7 @@ struct SeasonDay {
 };
 
 struct ScheduleView {
-    int DayIndex;                  // 0..LastDayIndex
+    int DayIndex; // 0..LastDayIndex
     bool OutOfPeriod;
     std::string TodayText;         // what today's label shows
     std::vector<std::string> Rows; // the list's rows, top first; row 0 is the selected one

@@ -260,8 +260,7 @@ void PrintNumberLine(std::string &out, float value) {
     out += " \r\n";
 }
 
-void ReplaceFile(const std::filesystem::path &file, std::string_view bytes,
-                 RenameFunction rename) {
+void ReplaceFile(const std::filesystem::path &file, std::string_view bytes, RenameFunction rename) {
     std::string temporary = file.string() + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)

@@ -12,7 +12,8 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "schedule-test-XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "schedule-test-XXXXXX").string();
         path_ = ::mkdtemp(name.data());
     }
     ~TempFolder() {

@@ -39,29 +39,38 @@ struct ControlLayout {
     bool bold;
 };
 
-// In the order the controls are created.
-constexpr ControlLayout List1Layout = {
-    "List1", 120, 960, 3075, 1380, "", 0x00FFFFC0, 0x00000080, 8.25, false};
-constexpr ControlLayout Label1Layouts[2] = {
-    {"Label1_0", 240, 120, 2055, 255, "Today", WindowColour, 0x00000040, 8.25, false},
-    {"Label1_1", 240, 720, 735, 255, "Schedule", WindowColour, 0x00000080, 8.25, false},
+// The controls, in the order they are created.
+// clang-format off
+constexpr ControlLayout ControlLayouts[] = {
+    // name      left  top  width height text          background    text colour points bold
+    {"List1",    120,  960, 3075, 1380,  "",           0x00FFFFC0,   0x00000080, 8.25,  false},
+    {"Label1_1", 240,  720, 735,  255,   "Schedule",   WindowColour, 0x00000080, 8.25,  false},
+    {"Label2",   120,  360, 3135, 255,   "Today Game", WindowColour, 0x00004080, 9,     true},
+    {"Label1_0", 240,  120, 2055, 255,   "Today",      WindowColour, 0x00000040, 8.25,  false},
 };
-constexpr ControlLayout Label2Layout = {
-    "Label2", 120, 360, 3135, 255, "Today Game", WindowColour, 0x00004080, 9, true};
+// clang-format on
 
 struct LineLayout {
     const char *name;
     int x1, y1, x2, y2;
 };
 
-// Two frames, each open at the top where its heading stands; drawn over the labels.
+// Two frames, each open at the top where its heading stands; drawn over the labels. In the
+// order they are created.
+// clang-format off
 constexpr LineLayout LineLayouts[] = {
-    {"Line9", 80, 1080, 80, 800},    {"Line8", 240, 800, 80, 800},
-    {"Line7", 3240, 795, 3240, 1075}, {"Line6", 1005, 795, 3240, 795},
-    {"Line5", 3240, 195, 3240, 595}, {"Line4", 75, 600, 3240, 600},
-    {"Line3", 80, 600, 80, 200},     {"Line2", 200, 200, 80, 200},
-    {"Line1", 720, 195, 3240, 195},
+    // name   x1    y1    x2    y2
+    {"Line9", 80,   1080, 80,   800},
+    {"Line8", 240,  800,  80,   800},
+    {"Line7", 3240, 795,  3240, 1075},
+    {"Line6", 1005, 795,  3240, 795},
+    {"Line5", 3240, 195,  3240, 595},
+    {"Line4", 75,   600,  3240, 600},
+    {"Line3", 80,   600,  80,   200},
+    {"Line2", 200,  200,  80,   200},
+    {"Line1", 720,  195,  3240, 195},
 };
+// clang-format on
 
 constexpr const char *JapaneseFontFamily = "ＭＳ ゴシック";
 
@@ -70,8 +79,8 @@ QColor FromBgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr
 QFont LayoutFont(const ControlLayout &layout) {
     // Where the family is missing, a Japanese gothic face stands in, in this order.
     static const bool substituted = [] {
-        QFont::insertSubstitutions(JapaneseFontFamily, {"IPAGothic", "Noto Sans CJK JP",
-                                                        "VL Gothic", "TakaoGothic"});
+        QFont::insertSubstitutions(JapaneseFontFamily,
+                                   {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"});
         return true;
     }();
     (void)substituted;
@@ -141,14 +150,14 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     setAutoFillBackground(true);
 
     List1 = new QListWidget(this);
-    PlaceAndColour(List1, List1Layout, QPalette::Base, QPalette::Text);
+    PlaceAndColour(List1, ControlLayouts[0], QPalette::Base, QPalette::Text);
     List1->setSortingEnabled(false);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Label1[1] = MakeLabel(this, Label1Layouts[1]);
-    Label2 = MakeLabel(this, Label2Layout);
-    Label1[0] = MakeLabel(this, Label1Layouts[0]);
+    Label1[1] = MakeLabel(this, ControlLayouts[1]);
+    Label2 = MakeLabel(this, ControlLayouts[2]);
+    Label1[0] = MakeLabel(this, ControlLayouts[3]);
     for (const LineLayout &line : LineLayouts)
         MakeLine(this, line);
 

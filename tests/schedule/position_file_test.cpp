@@ -55,7 +55,6 @@ struct LoadCase {
 };
 void PrintTo(const LoadCase &c, std::ostream *out) { *out << c.name; }
 
-
 class LoadWindowPositionTest : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadWindowPositionTest, GivesThePlaceOrNothing) {

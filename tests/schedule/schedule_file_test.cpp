@@ -18,7 +18,6 @@ struct FileCase {
 };
 void PrintTo(const FileCase &c, std::ostream *out) { *out << c.name; }
 
-
 class ScheduleFile : public testing::TestWithParam<FileCase> {};
 
 TEST_P(ScheduleFile, ReadsItemsIntoCells) {
@@ -42,17 +41,25 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, ScheduleFile,
     testing::Values(
         FileCase{"Season", NumberedLines(183), 183, {{0, "E0"}, {100, "E100"}, {182, "E182"}}},
-        FileCase{"NoLineEndAtTheEnd", NumberedLines(183).substr(0, NumberedLines(183).size() - 2),
-                 183, {{182, "E182"}}},
+        FileCase{"NoLineEndAtTheEnd",
+                 NumberedLines(183).substr(0, NumberedLines(183).size() - 2),
+                 183,
+                 {{182, "E182"}}},
         FileCase{"OneEmptyLineMore", NumberedLines(183) + "\r\n", 184, {{183, ""}}},
-        FileCase{"CommaMovesLaterDaysUp", WithLine50("x,y"), 184,
+        FileCase{"CommaMovesLaterDaysUp",
+                 WithLine50("x,y"),
+                 184,
                  {{49, "E49"}, {50, "x"}, {51, "y"}, {52, "E51"}, {183, "E182"}}},
         FileCase{"QuotedCommaIsOneItem", WithLine50("\"x,y\""), 183, {{50, "x,y"}, {51, "E51"}}},
         FileCase{"Empty", "", 0, {}},
         FileCase{"FullTable", NumberedLines(366), 366, {{365, "E365"}}},
-        FileCase{"Cp932", "\x8A\x4A\x96\x8B\x90\xED\r\n\x87\x40\x83\x5C\r\n", 2,
+        FileCase{"Cp932",
+                 "\x8A\x4A\x96\x8B\x90\xED\r\n\x87\x40\x83\x5C\r\n",
+                 2,
                  {{0, "開幕戦"}, {1, "①ソ"}}},
-        FileCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF開幕戦\r\n休み\r\n", 2,
+        FileCase{"Utf8WithByteOrderMark",
+                 "\xEF\xBB\xBF開幕戦\r\n休み\r\n",
+                 2,
                  {{0, "開幕戦"}, {1, "休み"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -20,10 +20,10 @@ TEST(ComputeDayIndex, ClampsIntoTheSeasonWithStrictTests) {
         int dayIndex;
         bool outOfPeriod;
     } cases[] = {
-        {1999y / January / 1, 0, true},  {2009y / April / 6, 0, true},
-        {2009y / April / 7, 0, false},   {2009y / April / 8, 1, false},
-        {2009y / May / 1, 24, false},    {2009y / October / 5, 181, false},
-        {2009y / October / 6, 182, false}, {2009y / October / 7, 182, true},
+        {1999y / January / 1, 0, true},     {2009y / April / 6, 0, true},
+        {2009y / April / 7, 0, false},      {2009y / April / 8, 1, false},
+        {2009y / May / 1, 24, false},       {2009y / October / 5, 181, false},
+        {2009y / October / 6, 182, false},  {2009y / October / 7, 182, true},
         {2026y / December / 12, 182, true},
     };
     for (const auto &c : cases) {
@@ -56,7 +56,6 @@ struct ViewCase {
 };
 void PrintTo(const ViewCase &c, std::ostream *out) { *out << c.name; }
 
-
 class BuildScheduleViewTest : public testing::TestWithParam<ViewCase> {};
 
 TEST_P(BuildScheduleViewTest, GivesTodayAndTheRowsFromToday) {
@@ -84,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"ItemsBeyondTheSeason", 190, 2009y / December / 31, 182, true, "期間外です。",
                  EndThen(Entries(183, 189))},
         ViewCase{"ShortFileInsideSeason", 100, 2009y / September / 5, 151, false, "", {}},
-        ViewCase{"ShortFileAfterSeason", 100, 2010y / January / 1, 182, true, "期間外です。",
-                 {"終了"}},
+        ViewCase{
+            "ShortFileAfterSeason", 100, 2010y / January / 1, 182, true, "期間外です。", {"終了"}},
         ViewCase{"EmptyFileBeforeSeason", 0, 2009y / March / 1, 0, true, "期間外です。", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -30,7 +30,6 @@ struct TextCase {
 };
 void PrintTo(const TextCase &c, std::ostream *out) { *out << c.name; }
 
-
 class TextItems : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextItems, SplitsAndDecodes) { EXPECT_EQ(AllTextItems(GetParam().bytes), GetParam().items); }
@@ -56,11 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Cp932HalfWidthKatakana", "\xB1\xB2\xB3\r\n", {"ｱｲｳ"}},
         TextCase{"Cp932NecCircledDigit", "\x87\x40\x8E\x8E\x8D\x87\r\n", {"①試合"}},
         TextCase{"Cp932SecondByte5C", "\x95\x5C,\x83\x5C\x83\x74\x83\x67\r\n", {"表", "ソフト"}},
-        TextCase{"InvalidByteBecomesReplacement", "A\xFF" "B,C\r\n", {"A" + R + "B", "C"}},
+        TextCase{"InvalidByteBecomesReplacement",
+                 "A\xFF"
+                 "B,C\r\n",
+                 {"A" + R + "B", "C"}},
         TextCase{"LeadByteBeforeCommaKeepsBoundary", "A\x81,B\r\n", {"A" + R, "B"}},
         TextCase{"LeadByteBeforeSpaceKeepsSpace", "\x81 x\r\n", {R + " x"}},
         TextCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF今日,ｱ\r\n", {"今日", "ｱ"}},
-        TextCase{"InvalidUtf8AfterByteOrderMark", "\xEF\xBB\xBF\xFF" "a\r\n", {R + "a"}},
+        TextCase{"InvalidUtf8AfterByteOrderMark",
+                 "\xEF\xBB\xBF\xFF"
+                 "a\r\n",
+                 {R + "a"}},
         TextCase{"ByteOrderMarkOnlyIsEmpty", "\xEF\xBB\xBF", {}},
         // Not well-formed UTF-8: old five-byte forms, overlong forms, surrogates, code points
         // above U+10FFFF and a character cut short by a comma. Each byte becomes U+FFFD.
@@ -68,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF\xE0\x80\xAF", {R + R + R + R + R}},
         TextCase{"Utf8Surrogate", "\xEF\xBB\xBF\xED\xA0\x80", {R + R + R}},
         TextCase{"Utf8AboveLastCodePoint", "\xEF\xBB\xBF\xF4\x90\x80\x80", {R + R + R + R}},
-        TextCase{"Utf8CutShortByComma", "\xEF\xBB\xBF\xE6\x88,\xF0\x9F\x98\x80",
+        TextCase{"Utf8CutShortByComma",
+                 "\xEF\xBB\xBF\xE6\x88,\xF0\x9F\x98\x80",
                  {R + R, "\xF0\x9F\x98\x80"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -78,7 +84,6 @@ struct NumberCase {
     std::vector<float> numbers; // all the file holds; one more read must fail
 };
 void PrintTo(const NumberCase &c, std::ostream *out) { *out << c.name; }
-
 
 class NumberItems : public testing::TestWithParam<NumberCase> {};
 
@@ -105,17 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"Fractions", "1.5e3 0.25", {1500, 0.25f}},
                     NumberCase{"LettersReadAsZero", "abc\r\nx1\r\n", {0, 0}},
                     NumberCase{"NotFiniteReadsAsZero", "nan inf 1e99", {0, 0, 0}},
-                    NumberCase{"OnlyLineEnds", "\r\n \r\n", {}},
-                    NumberCase{"Empty", "", {}}),
+                    NumberCase{"OnlyLineEnds", "\r\n \r\n", {}}, NumberCase{"Empty", "", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PrintNumberLine, WritesThePrintForm) {
     const struct {
         float value;
         std::string line;
-    } cases[] = {{2400, " 2400 \r\n"},       {-75, "-75 \r\n"},
-                 {0, " 0 \r\n"},             {-1200, "-1200 \r\n"},
-                 {1000000, " 1000000 \r\n"}, {9999999, " 9999999 \r\n"}};
+    } cases[] = {{2400, " 2400 \r\n"},  {-75, "-75 \r\n"},          {0, " 0 \r\n"},
+                 {-1200, "-1200 \r\n"}, {1000000, " 1000000 \r\n"}, {9999999, " 9999999 \r\n"}};
     for (const auto &c : cases) {
         std::string out;
         PrintNumberLine(out, c.value);

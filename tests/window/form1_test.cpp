@@ -29,9 +29,7 @@ struct Fixture {
             folder.path(), [this] { return today; },
             [this](const Failure &failure) { failures.push_back(failure); });
     }
-    template <typename T> T *Control(const char *name) const {
-        return form->findChild<T *>(name);
-    }
+    template <typename T> T *Control(const char *name) const { return form->findChild<T *>(name); }
     QLabel *Label2() const { return Control<QLabel>("Label2"); }
     QListWidget *List1() const { return Control<QListWidget>("List1"); }
     QStringList Rows() const {
@@ -72,9 +70,9 @@ private slots:
         for (const QObject *child : f.form->children())
             if (qobject_cast<const QWidget *>(child))
                 names.append(child->objectName());
-        QCOMPARE(names, QStringList({"List1", "Label1_1", "Label2", "Label1_0", "Line9", "Line8",
-                                     "Line7", "Line6", "Line5", "Line4", "Line3", "Line2",
-                                     "Line1"}));
+        QCOMPARE(names,
+                 QStringList({"List1", "Label1_1", "Label2", "Label1_0", "Line9", "Line8", "Line7",
+                              "Line6", "Line5", "Line4", "Line3", "Line2", "Line1"}));
     }
 
     void controlLayout_data() {
@@ -180,12 +178,12 @@ private slots:
         f.form->show();
         const QImage image = f.form->grab().toImage();
         const QColor textColour = f.form->palette().color(QPalette::WindowText);
-        QCOMPARE(image.pixelColor(2, 2), Bgr(0x00C0FFC0));      // window
-        QCOMPARE(image.pixelColor(150, 150), Bgr(0x00FFFFC0));  // inside the list, below rows
-        QCOMPARE(image.pixelColor(100, 13), textColour);        // Line1, over the label
-        QCOMPARE(image.pixelColor(14, 13), Bgr(0x00C0FFC0));    // the gap for "Today"
-        QCOMPARE(image.pixelColor(216, 30), textColour);        // Line5
-        QCOMPARE(image.pixelColor(100, 60), Bgr(0x00C0FFC0));   // inside the open frame
+        QCOMPARE(image.pixelColor(2, 2), Bgr(0x00C0FFC0));     // window
+        QCOMPARE(image.pixelColor(150, 150), Bgr(0x00FFFFC0)); // inside the list, below rows
+        QCOMPARE(image.pixelColor(100, 13), textColour);       // Line1, over the label
+        QCOMPARE(image.pixelColor(14, 13), Bgr(0x00C0FFC0));   // the gap for "Today"
+        QCOMPARE(image.pixelColor(216, 30), textColour);       // Line5
+        QCOMPARE(image.pixelColor(100, 60), Bgr(0x00C0FFC0));  // inside the open frame
         // Text colours, from the darkest pixel of each label's text (below Line1 for "Today").
         QVERIFY(Near(DarkestIn(image, QRect(8, 24, 100, 15)), Bgr(0x00004080)));
         QVERIFY(Near(DarkestIn(image, QRect(16, 14, 60, 10)), Bgr(0x00000040)));
@@ -230,7 +228,8 @@ private slots:
         QTest::addColumn<QString>("todayText");
         QTest::addColumn<QStringList>("firstRows");
         QTest::addColumn<int>("rowCount");
-        QTest::newRow("before") << 2009 << 4 << 6 << "期間外です。" << QStringList{"E0", "E1"} << 183;
+        QTest::newRow("before") << 2009 << 4 << 6 << "期間外です。" << QStringList{"E0", "E1"}
+                                << 183;
         QTest::newRow("inside") << 2009 << 5 << 1 << "E24" << QStringList{"E24", "E25"} << 159;
         QTest::newRow("last day") << 2009 << 10 << 6 << "E182" << QStringList{"終了"} << 1;
         QTest::newRow("after") << 2026 << 12 << 12 << "期間外です。" << QStringList{"終了"} << 1;
@@ -400,12 +399,12 @@ private slots:
         QTest::addColumn<QByteArray>("wayland");
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM after; empty: unset
-        QTest::newRow("wayland with XWayland") << QByteArray() << QByteArray("wayland-0")
-                                               << QByteArray(":0") << QByteArray("xcb");
-        QTest::newRow("wayland alone") << QByteArray() << QByteArray("wayland-0") << QByteArray()
-                                       << QByteArray();
-        QTest::newRow("X11 session") << QByteArray() << QByteArray() << QByteArray(":0")
-                                     << QByteArray();
+        QTest::newRow("wayland with XWayland")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("xcb");
+        QTest::newRow("wayland alone")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray();
+        QTest::newRow("X11 session")
+            << QByteArray() << QByteArray() << QByteArray(":0") << QByteArray();
         QTest::newRow("user's choice stays") << QByteArray("wayland") << QByteArray("wayland-0")
                                              << QByteArray(":0") << QByteArray("wayland");
     }
