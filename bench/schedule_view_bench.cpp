@@ -1,6 +1,6 @@
 // BuildScheduleView on a full (366-item) code page 932 schedule, beside a floor measured in the
-// same run: reading the same file's bytes and decoding them all with one iconv call. Prints both
-// and their ratio.
+// same run: reading the same file's bytes and decoding them all with one iconv call, with the
+// same allocations a reader needs. Prints both and their ratio.
 
 #include "schedule/schedule_view.h"
 
@@ -20,11 +20,12 @@ namespace {
 
 std::filesystem::path folder;
 
-std::string ToCp932(std::string utf8) {
-    iconv_t cd = ::iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2, '\0');
-    char *in = utf8.data();
-    std::size_t inLeft = utf8.size();
+// One iconv call over the whole text.
+std::string Convert(const char *to, const char *from, std::string text) {
+    iconv_t cd = ::iconv_open(to, from);
+    std::string out(text.size() * 3, '\0');
+    char *in = text.data();
+    std::size_t inLeft = text.size();
     char *outNext = out.data();
     std::size_t outLeft = out.size();
     ::iconv(cd, &in, &inLeft, &outNext, &outLeft);
@@ -48,29 +49,19 @@ void WriteFullSchedule() {
     }
     char name[] = "/tmp/schedule-bench-XXXXXX";
     folder = ::mkdtemp(name);
-    std::ofstream(folder / "nittei.txt", std::ios::binary) << ToCp932(text);
+    std::ofstream(folder / "nittei.txt", std::ios::binary) << Convert("CP932", "UTF-8", text);
 }
 
 void Floor(benchmark::State &state) {
     const auto file = folder / "nittei.txt";
-    std::string bytes;
-    std::string decoded;
     for (auto _ : state) {
         const int fd = ::open(file.c_str(), O_RDONLY);
         char buffer[16384];
-        bytes.clear();
+        std::string bytes;
         for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
             bytes.append(buffer, static_cast<std::size_t>(got));
         ::close(fd);
-        iconv_t cd = ::iconv_open("UTF-8", "CP932");
-        decoded.resize(bytes.size() * 3);
-        char *in = bytes.data();
-        std::size_t inLeft = bytes.size();
-        char *out = decoded.data();
-        std::size_t outLeft = decoded.size();
-        ::iconv(cd, &in, &inLeft, &out, &outLeft);
-        ::iconv_close(cd);
-        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(Convert("UTF-8", "CP932", std::move(bytes)));
     }
 }
 

@@ -1,5 +1,5 @@
-#include "schedule/failure.h"
 #include "schedule/position_file.h"
+#include "tests/expect_failure.h"
 #include "tests/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +39,11 @@ TEST(SaveWindowPosition, ReplacesALongerFileWhole) {
 
 TEST(SaveWindowPosition, UnwritableFolderIsAnAccessFailure) {
     TempFolder folder;
-    try {
-        SaveWindowPosition(folder.path() / "missing", {15, 30});
-        FAIL();
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::FileAccess);
-        EXPECT_NE(std::string(failure.what()).find("ichi.txt"), std::string::npos);
-    }
+    ExpectFailure(
+        [&] {
+            SaveWindowPosition(folder.path() / "missing", {15, 30});
+        },
+        FailureKind::FileAccess, {"ichi.txt"});
 }
 
 struct LoadCase {

@@ -1,5 +1,5 @@
-#include "schedule/failure.h"
 #include "schedule/schedule_file.h"
+#include "tests/expect_failure.h"
 #include "tests/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -68,29 +68,16 @@ TEST(ScheduleFileFailures, MoreThan366ItemsFails) {
     folder.Write("nittei.txt", NumberedLines(367));
     ScheduleTable table;
     table[0] = "before";
-    try {
-        ReadScheduleFile(folder.path(), table);
-        FAIL();
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::IndexOutOfRange);
-        EXPECT_EQ(failure.number(), 9);
-        const std::string what = failure.what();
-        EXPECT_NE(what.find((folder.path() / "nittei.txt").string()), std::string::npos) << what;
-        EXPECT_NE(what.find("366"), std::string::npos) << what;
-    }
+    ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::IndexOutOfRange,
+                  {(folder.path() / "nittei.txt").string(), "366"});
 }
 
 TEST(ScheduleFileFailures, MissingFileFailsAndKeepsTheTable) {
     TempFolder folder;
     ScheduleTable table;
     table[0] = "before";
-    try {
-        ReadScheduleFile(folder.path(), table);
-        FAIL();
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::FileNotFound);
-        EXPECT_NE(std::string(failure.what()).find("nittei.txt"), std::string::npos);
-    }
+    ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::FileNotFound,
+                  {(folder.path() / "nittei.txt").string()});
     EXPECT_EQ(table[0], "before");
 }
 

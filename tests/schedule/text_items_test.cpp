@@ -1,5 +1,5 @@
-#include "schedule/failure.h"
 #include "schedule/text_items.h"
+#include "tests/expect_failure.h"
 #include "tests/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -91,14 +91,7 @@ TEST_P(NumberItems, ReadsEveryNumberThenFailsAtTheEnd) {
     ItemReader reader(GetParam().bytes, "numbers.txt");
     for (float expected : GetParam().numbers)
         EXPECT_EQ(ReadNumberItem(reader), expected);
-    try {
-        ReadNumberItem(reader);
-        FAIL() << "read past the last number";
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::EndOfFile);
-        EXPECT_EQ(failure.number(), 62);
-        EXPECT_NE(std::string(failure.what()).find("\"numbers.txt\""), std::string::npos);
-    }
+    ExpectFailure([&] { ReadNumberItem(reader); }, FailureKind::EndOfFile, {"\"numbers.txt\""});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,6 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"NotFiniteReadsAsZero", "nan inf 1e99", {0, 0, 0}},
                     NumberCase{"OnlyLineEnds", "\r\n \r\n", {}}, NumberCase{"Empty", "", {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Failure, NumbersAreStablePerKind) {
+    const struct {
+        FailureKind kind;
+        int number;
+    } cases[] = {{FailureKind::FileNotFound, 53},
+                 {FailureKind::FileAccess, 75},
+                 {FailureKind::EndOfFile, 62},
+                 {FailureKind::IndexOutOfRange, 9},
+                 {FailureKind::InvalidPropertyValue, 380}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Failure(c.kind, "x").number(), c.number);
+}
 
 TEST(PrintNumberLine, WritesThePrintForm) {
     const struct {
@@ -139,21 +145,10 @@ TEST(PrintNumberLine, ReadsBackEveryValue) {
 TEST(OpenForInput, NamesTheFileThatIsMissingOrUnreadable) {
     TempFolder folder;
     const auto missing = folder.path() / "nittei.txt";
-    try {
-        OpenForInput(missing);
-        FAIL();
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::FileNotFound);
-        EXPECT_EQ(failure.number(), 53);
-        EXPECT_NE(std::string(failure.what()).find(missing.string()), std::string::npos);
-    }
-    try {
-        OpenForInput(folder.path()); // a folder cannot be read as a file
-        FAIL();
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::FileAccess);
-        EXPECT_EQ(failure.number(), 75);
-    }
+    ExpectFailure([&] { OpenForInput(missing); }, FailureKind::FileNotFound, {missing.string()});
+    // A folder cannot be read as a file.
+    ExpectFailure([&] { OpenForInput(folder.path()); }, FailureKind::FileAccess,
+                  {folder.path().string()});
 }
 
 class ReplaceFileTest : public testing::Test {
@@ -163,13 +158,7 @@ protected:
 
     // The failed save must leave the old file byte for byte and no temporary file behind.
     void ExpectOldFileKept(const std::function<void()> &save) {
-        try {
-            save();
-            FAIL() << "the save reported success";
-        } catch (const Failure &failure) {
-            EXPECT_EQ(failure.kind(), FailureKind::FileAccess);
-            EXPECT_NE(std::string(failure.what()).find(File().string()), std::string::npos);
-        }
+        ExpectFailure(save, FailureKind::FileAccess, {File().string()});
         EXPECT_EQ(folder.Read("ichi.txt"), oldBytes);
         EXPECT_EQ(folder.FileCount(), 1);
     }
@@ -206,12 +195,8 @@ TEST_F(ReplaceFileTest, FailedWriteKeepsOldFile) {
 }
 
 TEST_F(ReplaceFileTest, MissingFolderFails) {
-    try {
-        ReplaceFile(folder.path() / "gone" / "ichi.txt", "x");
-        FAIL();
-    } catch (const Failure &failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::FileAccess);
-    }
+    ExpectFailure([&] { ReplaceFile(folder.path() / "gone" / "ichi.txt", "x"); },
+                  FailureKind::FileAccess);
     EXPECT_EQ(folder.FileCount(), 1);
 }
 
