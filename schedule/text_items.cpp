@@ -27,7 +27,7 @@ std::string ErrnoText(int error) { return std::strerror(error); }
                   "Cannot read the file " + QuotedPath(file) + ": " + ErrnoText(error) + ".");
 }
 
-// Whole-number text with an optional sign and decimal point, as this program writes it; anything
+// A decimal number with an optional sign, point and exponent, as this program writes it; anything
 // that is not a finite number reads as 0 so that a damaged file cannot move the window to NaN.
 float ParseNumber(std::string_view text) {
     if (text.starts_with('+'))

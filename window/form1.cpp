@@ -76,14 +76,14 @@ constexpr const char *JapaneseFontFamily = "ＭＳ ゴシック";
 
 QColor FromBgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
+// Where the family is missing, a Japanese gothic face stands in, in this order.
+void SubstituteJapaneseGothic() {
+    QFont::removeSubstitutions(JapaneseFontFamily);
+    QFont::insertSubstitutions(JapaneseFontFamily,
+                               {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"});
+}
+
 QFont LayoutFont(const ControlLayout &layout) {
-    // Where the family is missing, a Japanese gothic face stands in, in this order.
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(JapaneseFontFamily,
-                                   {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"});
-        return true;
-    }();
-    (void)substituted;
     QFont font(JapaneseFontFamily);
     font.setPointSizeF(layout.points);
     font.setWeight(layout.bold ? QFont::Bold : QFont::Normal);
@@ -137,8 +137,8 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     : programFolder_(std::move(programFolder)), today_(std::move(today)),
       report_(std::move(report)) {
     setObjectName("Form1");
-    setWindowTitle("Today's Vandro 2009");
-    setWindowIcon(QIcon(":/calendar.xpm"));
+    setWindowTitle(WindowCaption);
+    setWindowIcon(QIcon(IconResource));
     setFixedSize(Pixels(ClientWidth), Pixels(ClientHeight));
     // A fixed-size window: no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -149,6 +149,7 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     setPalette(palette);
     setAutoFillBackground(true);
 
+    SubstituteJapaneseGothic();
     List1 = new QListWidget(this);
     PlaceAndColour(List1, ControlLayouts[0], QPalette::Base, QPalette::Text);
     List1->setSortingEnabled(false);

@@ -19,6 +19,10 @@
 class QLabel;
 class QListWidget;
 
+// The caption of the window and of its message boxes, and the program's icon.
+inline constexpr const char *WindowCaption = "Today's Vandro 2009";
+inline constexpr const char *IconResource = ":/calendar.xpm";
+
 class Form1 : public QWidget {
     Q_OBJECT
 

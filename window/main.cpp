@@ -22,7 +22,7 @@ std::chrono::year_month_day LocalToday() {
 }
 
 void ShowFailure(const schedule::Failure &failure) {
-    QMessageBox::critical(nullptr, "Today's Vandro 2009",
+    QMessageBox::critical(nullptr, WindowCaption,
                           QString("Error %1\n\n%2")
                               .arg(failure.number())
                               .arg(QString::fromStdString(failure.what())));
@@ -33,7 +33,7 @@ void ShowFailure(const schedule::Failure &failure) {
 int main(int argc, char *argv[]) {
     PreferX11UnderWayland();
     QApplication application(argc, argv);
-    application.setWindowIcon(QIcon(":/calendar.xpm"));
+    application.setWindowIcon(QIcon(IconResource));
     Form1 form(ProgramFolder(), LocalToday, ShowFailure);
     if (!form.Load())
         return 1;
