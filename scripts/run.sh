@@ -43,7 +43,7 @@ pid=$!
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
 window=""
 for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$pid" --name "Vandro" 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name "Vandro" 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || { echo "The program ended before showing its window." >&2; exit 1; }
     sleep 0.1

@@ -112,7 +112,7 @@ class Program:
         def find():
             if self.process.poll() is not None:
                 raise AssertionError(f"the program ended with {self.process.returncode}")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+            found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                     str(self.process.pid), "--name", "^" + CAPTION + "$"],
                                    capture_output=True, text=True).stdout.split()
             return found[0] if found else None
@@ -191,6 +191,10 @@ class Program:
         x("wmctrl", "-i", "-c", window)
         return self.process.wait(timeout=15)
 
+    def close_by_keyboard(self, window):
+        x("xdotool", "windowactivate", "--sync", window, "key", "alt+F4")
+        return self.process.wait(timeout=15)
+
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
@@ -260,14 +264,20 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(program.shown()[1][0], "5/2(土) 札幌戦 13:00 本拠地")
 
     def test_close_saves_the_place_and_the_next_start_uses_it(self):
-        program = self.program().start("2009-05-01 12:00:00")
-        window = program.window()
-        x("xdotool", "windowmove", "--sync", window, "450", "315")
-        wait_for("the move", lambda: program.frame_corner(window) == (450, 315))
-        self.assertEqual(program.close(window), 0)
-        self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
-        program.start("2009-05-01 12:00:00")
-        self.assertEqual(program.frame_corner(program.window()), (450, 315))
+        closes = [
+            ("window manager", lambda program, window: program.close(window)),
+            ("keyboard", lambda program, window: program.close_by_keyboard(window)),
+        ]
+        for name, close in closes:
+            with self.subTest(name):
+                program = self.program().start("2009-05-01 12:00:00")
+                window = program.window()
+                x("xdotool", "windowmove", "--sync", window, "450", "315")
+                wait_for("the move", lambda: program.frame_corner(window) == (450, 315))
+                self.assertEqual(close(program, window), 0)
+                self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+                program.start("2009-05-01 12:00:00")
+                self.assertEqual(program.frame_corner(program.window()), (450, 315))
 
     def test_first_start_without_position_file(self):
         program = self.program(position=None).start("2009-05-01 12:00:00")
@@ -292,7 +302,7 @@ class EndToEnd(unittest.TestCase):
                 self.assertIn(error, text)
                 self.assertIn(os.path.join(program.folder, "nittei.txt"), text)
                 box = wait_for("the message box window", lambda: x(
-                    "xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid),
+                    "xdotool", "search", "--all", "--onlyvisible", "--pid", str(program.process.pid),
                     "--name", CAPTION).split())
                 x("xdotool", "windowactivate", "--sync", box[0], "key", "Return")
                 self.assertNotEqual(program.process.wait(timeout=15), 0)
