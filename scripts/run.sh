@@ -38,6 +38,7 @@ Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
 read -r -u "$displayfd" number
 export DISPLAY=":$number"
+[ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR=$(mktemp -d)
 env "${environment[@]}" "$program" &
 pid=$!
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT

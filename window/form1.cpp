@@ -74,7 +74,10 @@ constexpr LineLayout LineLayouts[] = {
 
 constexpr const char *JapaneseFontFamily = "ＭＳ ゴシック";
 
-QColor FromBgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor FromBgr(unsigned bgr) {
+    const auto part = [bgr](int shift) { return static_cast<int>((bgr >> shift) & 0xFF); };
+    return QColor(part(0), part(8), part(16));
+}
 
 // Where the family is missing, a Japanese gothic face stands in, in this order.
 void SubstituteJapaneseGothic() {
