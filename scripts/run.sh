@@ -38,10 +38,11 @@ Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
 read -r -u "$displayfd" number
 export DISPLAY=":$number"
-[ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR=$(mktemp -d)
+runtime=$(mktemp -d)
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$runtime}
 env "${environment[@]}" "$program" &
 pid=$!
-trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
+trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
 window=""
 for _ in $(seq 100); do
     window=$(xdotool search --all --onlyvisible --pid "$pid" --name "Vandro" 2>/dev/null | head -n 1) || true
