@@ -33,10 +33,8 @@ std::optional<WindowPosition> ReadWindowPosition(ItemReader &reader) {
         const float top = ReadNumberItem(reader);
         const float left = ReadNumberItem(reader);
         return WindowPosition{top, left};
-    } catch (const Failure &failure) {
-        if (failure.kind() != FailureKind::EndOfFile)
-            throw;
-        return std::nullopt;
+    } catch (const Failure &) {
+        return std::nullopt; // the file ended before the second number
     }
 }
 

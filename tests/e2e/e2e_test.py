@@ -120,9 +120,7 @@ class Program:
 
     def frame_corner(self, window):
         """The outer top-left corner of the window, frame included, in pixels."""
-        info = x("xwininfo", "-id", window)
-        client_x = int(info.split("Absolute upper-left X:")[1].split()[0])
-        client_y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+        client_x, client_y = self.client_corner(window)
         extents = x("xprop", "-id", window, "_NET_FRAME_EXTENTS").split("=")[1]
         left, _, top, _ = (int(value) for value in extents.split(","))
         return client_x - left, client_y - top
