@@ -2,7 +2,7 @@
 // same run: reading the same file's bytes and decoding them all with one iconv call, with the
 // same allocations a reader needs. Prints both and their ratio.
 
-#include "schedule/schedule_view.h"
+#include "schedule_view.h"
 
 #include <benchmark/benchmark.h>
 

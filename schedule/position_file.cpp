@@ -1,6 +1,9 @@
-#include "schedule/position_file.h"
+#include "position_file.h"
 
-#include "schedule/failure.h"
+#include "decode_text.h"
+#include "failure.h"
+#include "read_file.h"
+#include "replace_file.h"
 
 #include <string>
 
@@ -18,8 +21,9 @@ void SaveWindowPosition(const std::filesystem::path &programFolder, WindowPositi
 }
 
 std::optional<WindowPosition> LoadWindowPosition(const std::filesystem::path &programFolder) {
+    const std::filesystem::path file = PositionFilePath(programFolder);
     try {
-        ItemReader reader = OpenForInput(PositionFilePath(programFolder));
+        ItemReader reader(DecodeText(ReadFileStart(file, PositionFilePrefix), file), file);
         return ReadWindowPosition(reader);
     } catch (const Failure &) {
         // Missing or unreadable: the window is better off at its default place than not shown at

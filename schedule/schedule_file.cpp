@@ -1,6 +1,6 @@
-#include "schedule/schedule_file.h"
+#include "schedule_file.h"
 
-#include "schedule/failure.h"
+#include "failure.h"
 
 namespace schedule {
 
@@ -9,7 +9,7 @@ std::filesystem::path ScheduleFilePath(const std::filesystem::path &programFolde
 }
 
 int ReadScheduleFile(const std::filesystem::path &programFolder, ScheduleTable &table) {
-    ItemReader reader = OpenForInput(ScheduleFilePath(programFolder));
+    ItemReader reader = OpenForInput(ScheduleFilePath(programFolder), ScheduleFileLimit);
     return ReadScheduleItems(reader, table);
 }
 
@@ -17,9 +17,7 @@ int ReadScheduleItems(ItemReader &reader, ScheduleTable &table) {
     int count = 0;
     while (!AtEnd(reader)) {
         if (count >= ScheduleCapacity)
-            throw Failure(FailureKind::IndexOutOfRange,
-                          "The schedule file " + QuotedPath(reader.source()) +
-                              " holds more than 366 entries; it may hold at most 366.");
+            throw Failure::TooManyItems(reader.source(), ScheduleCapacity);
         // Assigned into the cell, so that a refresh reuses the cell's memory.
         table[static_cast<std::size_t>(count)].assign(ReadTextItem(reader));
         ++count;

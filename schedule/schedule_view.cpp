@@ -1,8 +1,8 @@
-#include "schedule/schedule_view.h"
+#include "schedule_view.h"
 
 namespace schedule {
 
-SeasonDay ComputeDayIndex(std::chrono::year_month_day today) {
+SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept {
     const auto days = (std::chrono::sys_days{today} - std::chrono::sys_days{SeasonStart}).count();
     if (days < 0)
         return {0, true};

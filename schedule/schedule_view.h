@@ -2,7 +2,7 @@
 
 // What one refresh of the window shows: today's entry and the entries from today to the end.
 
-#include "schedule/schedule_file.h"
+#include "schedule_file.h"
 
 #include <chrono>
 #include <filesystem>
@@ -12,17 +12,17 @@
 
 namespace schedule {
 
-using namespace std::chrono_literals;
-
 // Day 0 of the season, and the last day's index: 7 April 2009 to 6 October 2009, 183 days.
-inline constexpr std::chrono::year_month_day SeasonStart{2009y / std::chrono::April / 7};
+inline constexpr std::chrono::year_month_day SeasonStart{std::chrono::year{2009},
+                                                         std::chrono::April, std::chrono::day{7}};
 inline constexpr int LastDayIndex = 182;
 
 // SeasonStart as a day serial counted from 30 December 1899, the date count schedule files
 // were planned with.
 inline constexpr int SeasonStartSerial = 39910;
 static_assert((std::chrono::sys_days{SeasonStart} -
-               std::chrono::sys_days{1899y / std::chrono::December / 30})
+               std::chrono::sys_days{std::chrono::year{1899} / std::chrono::December /
+                                     std::chrono::day{30}})
                   .count() == SeasonStartSerial);
 
 inline constexpr std::string_view OutOfPeriodText = "期間外です。";
@@ -40,11 +40,12 @@ struct ScheduleView {
     std::vector<std::string> Rows; // the list's rows, top first; row 0 is the selected one
 };
 
-SeasonDay ComputeDayIndex(std::chrono::year_month_day today);
+[[nodiscard]] SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept;
 
 // Reads the schedule file from `programFolder` into `table` and gives the view for `today`.
 // Fails as ReadScheduleFile does.
-ScheduleView BuildScheduleView(std::chrono::year_month_day today,
-                               const std::filesystem::path &programFolder, ScheduleTable &table);
+[[nodiscard]] ScheduleView BuildScheduleView(std::chrono::year_month_day today,
+                                             const std::filesystem::path &programFolder,
+                                             ScheduleTable &table);
 
 } // namespace schedule

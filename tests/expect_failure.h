@@ -1,25 +1,25 @@
 #pragma once
 
-// Checks that an action fails with the program's failure type, of the given kind, with a message
-// that names each of `mentions` (a file's path, say).
+// Checks that an action fails with the program's failure type, of the given kind and cause, and
+// gives the failure for further checks of its facts.
 
-#include "schedule/failure.h"
+#include "failure.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <optional>
 
 template <typename Action>
-void ExpectFailure(Action action, schedule::FailureKind kind,
-                   const std::vector<std::string> &mentions = {}) {
+std::optional<schedule::Failure>
+ExpectFailure(Action action, schedule::FailureKind kind,
+              schedule::FailureCause cause = schedule::FailureCause::Unspecified) {
     try {
         action();
         ADD_FAILURE() << "the action did not fail";
     } catch (const schedule::Failure &failure) {
-        EXPECT_EQ(failure.kind(), kind);
-        const std::string message = failure.what();
-        for (const std::string &mention : mentions)
-            EXPECT_NE(message.find(mention), std::string::npos) << message;
+        EXPECT_EQ(failure.kind(), kind) << failure.what();
+        EXPECT_EQ(failure.cause(), cause) << failure.what();
+        return failure;
     }
+    return std::nullopt;
 }

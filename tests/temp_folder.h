@@ -24,6 +24,7 @@ public:
     TempFolder &operator=(const TempFolder &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
     void Write(std::string_view name, std::string_view bytes) const {
         std::ofstream(path_ / name, std::ios::binary).write(bytes.data(), bytes.size());

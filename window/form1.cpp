@@ -1,4 +1,4 @@
-#include "window/form1.h"
+#include "form1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string_view>
 
 using schedule::Failure;
 using schedule::WindowPosition;
@@ -50,6 +52,14 @@ constexpr ControlLayout ControlLayouts[] = {
 };
 // clang-format on
 
+// A control's layout by its name, checked when the program is compiled.
+consteval const ControlLayout &LayoutOf(std::string_view name) {
+    for (const ControlLayout &layout : ControlLayouts)
+        if (name == layout.name)
+            return layout;
+    throw "no control of that name";
+}
+
 struct LineLayout {
     const char *name;
     int x1, y1, x2, y2;
@@ -77,13 +87,6 @@ constexpr const char *JapaneseFontFamily = "ＭＳ ゴシック";
 QColor FromBgr(unsigned bgr) {
     const auto part = [bgr](int shift) { return static_cast<int>((bgr >> shift) & 0xFF); };
     return QColor(part(0), part(8), part(16));
-}
-
-// Where the family is missing, a Japanese gothic face stands in, in this order.
-void SubstituteJapaneseGothic() {
-    QFont::removeSubstitutions(JapaneseFontFamily);
-    QFont::insertSubstitutions(JapaneseFontFamily,
-                               {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"});
 }
 
 QFont LayoutFont(const ControlLayout &layout) {
@@ -136,6 +139,12 @@ bool LiesOnSomeScreen(const QRect &frame) {
 
 } // namespace
 
+void SubstituteJapaneseGothic() {
+    QFont::removeSubstitutions(JapaneseFontFamily);
+    QFont::insertSubstitutions(JapaneseFontFamily,
+                               {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"});
+}
+
 Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureReport report)
     : programFolder_(std::move(programFolder)), today_(std::move(today)),
       report_(std::move(report)) {
@@ -152,16 +161,15 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     setPalette(palette);
     setAutoFillBackground(true);
 
-    SubstituteJapaneseGothic();
     List1 = new QListWidget(this);
-    PlaceAndColour(List1, ControlLayouts[0], QPalette::Base, QPalette::Text);
+    PlaceAndColour(List1, LayoutOf("List1"), QPalette::Base, QPalette::Text);
     List1->setSortingEnabled(false);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Label1[1] = MakeLabel(this, ControlLayouts[1]);
-    Label2 = MakeLabel(this, ControlLayouts[2]);
-    Label1[0] = MakeLabel(this, ControlLayouts[3]);
+    Label1[1] = MakeLabel(this, LayoutOf("Label1_1"));
+    Label2 = MakeLabel(this, LayoutOf("Label2"));
+    Label1[0] = MakeLabel(this, LayoutOf("Label1_0"));
     for (const LineLayout &line : LineLayouts)
         MakeLine(this, line);
 
@@ -169,13 +177,7 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
 }
 
 bool Form1::Load() {
-    try {
-        RefreshWindow();
-        return true;
-    } catch (const Failure &failure) {
-        report_(failure);
-        return false;
-    }
+    return RunHandlerSteps([this] { RefreshWindow(); });
 }
 
 void Form1::RefreshWindow() {
@@ -219,22 +221,28 @@ void Form1::MoveToSavedPlace(const std::optional<WindowPosition> &position) {
 }
 
 void Form1::Label2_DblClick() {
-    try {
+    const bool done = RunHandlerSteps([this] {
         schedule::SaveWindowPosition(programFolder_, CurrentPosition());
         RefreshWindow();
-    } catch (const Failure &failure) {
-        EndAfterFailure(failure);
-    }
+    });
+    if (!done)
+        EndAfterFailure();
 }
 
 void Form1::closeEvent(QCloseEvent *event) {
-    try {
-        schedule::SaveWindowPosition(programFolder_, CurrentPosition());
+    if (RunHandlerSteps(
+            [this] { schedule::SaveWindowPosition(programFolder_, CurrentPosition()); })) {
         event->accept();
-    } catch (const Failure &failure) {
-        event->ignore(); // the program ends through the failure, not through this close
-        EndAfterFailure(failure);
+        return;
     }
+    event->ignore(); // the program ends through the failure, not through this close
+    EndAfterFailure();
+}
+
+void Form1::SaveBeforeSessionEnds() {
+    if (!RunHandlerSteps(
+            [this] { schedule::SaveWindowPosition(programFolder_, CurrentPosition()); }))
+        EndAfterFailure();
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
@@ -246,7 +254,20 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::EndAfterFailure(const Failure &failure) {
-    report_(failure);
-    QCoreApplication::exit(1);
+// Runs one handler's steps and reports any failure, the unexpected ones (no memory left, any
+// other exception) included, so that none can abort the program without a word.
+bool Form1::RunHandlerSteps(const std::function<void()> &steps) {
+    try {
+        steps();
+        return true;
+    } catch (const Failure &failure) {
+        report_(failure);
+    } catch (const std::bad_alloc &) {
+        report_(Failure::OutOfMemory());
+    } catch (const std::exception &error) {
+        report_(Failure::Unexpected(error.what()));
+    }
+    return false;
 }
+
+void Form1::EndAfterFailure() { QCoreApplication::exit(1); }

@@ -4,9 +4,9 @@
 // the season. All of its work happens in three events: Load, a double-click on today's entry and
 // Unload (closing).
 
-#include "schedule/failure.h"
-#include "schedule/position_file.h"
-#include "schedule/schedule_view.h"
+#include "failure.h"
+#include "position_file.h"
+#include "schedule_view.h"
 
 #include <QWidget>
 
@@ -23,6 +23,10 @@ class QListWidget;
 inline constexpr const char *WindowCaption = "Today's Vandro 2009";
 inline constexpr const char *IconResource = ":/calendar.xpm";
 
+// Where the window's font family is missing, a Japanese gothic face stands in. Program-wide:
+// call once, after the application exists.
+void SubstituteJapaneseGothic();
+
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -36,14 +40,17 @@ public:
 
     // The Load event: the first refresh, before the window is first shown. False when it
     // failed; the failure has been reported and the program should end.
-    bool Load();
+    [[nodiscard]] bool Load();
 
     // Reads both files afresh and shows today's schedule at the saved place.
     void RefreshWindow();
     void ApplyScheduleView(const schedule::ScheduleView &view);
 
     // The window's outer top-left corner, frame included.
-    schedule::WindowPosition CurrentPosition() const;
+    [[nodiscard]] schedule::WindowPosition CurrentPosition() const;
+
+    // The desktop session ends: saves the place as closing would.
+    void SaveBeforeSessionEnds();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,7 +59,8 @@ protected:
 private:
     void Label2_DblClick();
     void MoveToSavedPlace(const std::optional<schedule::WindowPosition> &position);
-    void EndAfterFailure(const schedule::Failure &failure);
+    bool RunHandlerSteps(const std::function<void()> &steps);
+    void EndAfterFailure();
 
     std::filesystem::path programFolder_;
     TodayFunction today_;

@@ -1,19 +1,29 @@
 // Makes the application and its one window, runs the first refresh and shows the window.
 
-#include "window/form1.h"
-#include "window/platform_choice.h"
+#include "failure_message.h"
+#include "form1.h"
+#include "platform_choice.h"
+#include "termination_signals.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSessionManager>
+
+#include <system_error>
 
 namespace {
 
+// The folder of the program's real executable, in its own bytes (a name that is not UTF-8 would
+// not survive a trip through a QString). A symbolic link to the program leads to the real folder.
 std::filesystem::path ProgramFolder() {
-    return std::filesystem::path(
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return executable.parent_path();
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
 
 std::chrono::year_month_day LocalToday() {
@@ -22,10 +32,7 @@ std::chrono::year_month_day LocalToday() {
 }
 
 void ShowFailure(const schedule::Failure &failure) {
-    QMessageBox::critical(nullptr, WindowCaption,
-                          QString("Error %1\n\n%2")
-                              .arg(failure.number())
-                              .arg(QString::fromStdString(failure.what())));
+    QMessageBox::critical(nullptr, WindowCaption, FailureMessage::Text(failure));
 }
 
 } // namespace
@@ -34,9 +41,15 @@ int main(int argc, char *argv[]) {
     PreferX11UnderWayland();
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(IconResource));
+    SubstituteJapaneseGothic();
     Form1 form(ProgramFolder(), LocalToday, ShowFailure);
     if (!form.Load())
         return 1;
+    CloseOnTerminationSignals(&form);
+    // The end of the desktop session: the place is saved as when the window closes.
+    QObject::connect(
+        &application, &QGuiApplication::commitDataRequest, &form,
+        [&form](QSessionManager &) { form.SaveBeforeSessionEnds(); }, Qt::DirectConnection);
     form.show();
     return application.exec();
 }

@@ -1,4 +1,4 @@
-#include "window/platform_choice.h"
+#include "platform_choice.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,11 +1,18 @@
 // Arbitrary bytes as a schedule file and as a position file. Besides the sanitizers' checks:
-// the readers always move on, every text they give is valid UTF-8, and every finite number the
-// program may write reads back as itself.
+// the readers always move on, every text they give is valid UTF-8, a file that is UTF-8 by the
+// decoding rule keeps its bytes, a file is read whole up to the size limit and refused one byte
+// above it, and every finite number the program may write reads back as itself.
 
-#include "schedule/failure.h"
-#include "schedule/position_file.h"
-#include "schedule/schedule_file.h"
+#include "decode_text.h"
+#include "failure.h"
+#include "position_file.h"
+#include "read_file.h"
+#include "schedule_file.h"
 
+#include <fstream>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -50,8 +57,42 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+bool IsBeyondAscii(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
+void FuzzDecoding(const std::string &bytes) {
+    const std::string text = DecodeText(bytes, "nittei.txt");
+    Check(IsValidUtf8(text));
+    if (!bytes.starts_with("\xEF\xBB\xBF") && IsValidUtf8(bytes) && IsBeyondAscii(bytes))
+        Check(text == bytes);
+}
+
+// The file as written, with a limit taken from the input: the whole file up to the limit, and a
+// TooLarge failure above it.
+void FuzzSizeLimit(const std::string &bytes) {
+    // One folder for the run, removed at its end.
+    static const struct Folder {
+        Folder() {
+            char name[] = "/tmp/schedule-fuzz-XXXXXX";
+            path = ::mkdtemp(name);
+        }
+        ~Folder() { std::filesystem::remove_all(path); }
+        std::filesystem::path path;
+    } folder;
+    const std::filesystem::path file = folder.path / "nittei.txt";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const std::size_t limit = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+    try {
+        Check(ReadWholeFile(file, limit) == bytes);
+        Check(bytes.size() <= limit);
+    } catch (const Failure &failure) {
+        Check(failure.cause() == FailureCause::TooLarge && bytes.size() > limit);
+    }
+}
+
 void FuzzScheduleFile(const std::string &bytes) {
-    ItemReader reader(bytes, "nittei.txt");
+    ItemReader reader(DecodeText(bytes, "nittei.txt"), "nittei.txt");
     ScheduleTable table;
     try {
         const int count = ReadScheduleItems(reader, table);
@@ -65,7 +106,7 @@ void FuzzScheduleFile(const std::string &bytes) {
 }
 
 void FuzzPositionFile(const std::string &bytes) {
-    ItemReader reader(bytes, "ichi.txt");
+    ItemReader reader(DecodeText(bytes, "ichi.txt"), "ichi.txt");
     const auto position = ReadWindowPosition(reader);
     if (position)
         Check(std::isfinite(position->Top) && std::isfinite(position->Left));
@@ -89,6 +130,8 @@ void FuzzPrintForm(const std::uint8_t *data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
+    FuzzDecoding(bytes);
+    FuzzSizeLimit(bytes);
     FuzzScheduleFile(bytes);
     FuzzPositionFile(bytes);
     FuzzPrintForm(data, size);

@@ -1,8 +1,10 @@
-#include "schedule/position_file.h"
-#include "tests/expect_failure.h"
-#include "tests/temp_folder.h"
+#include "expect_failure.h"
+#include "position_file.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace schedule;
 
@@ -26,7 +28,6 @@ TEST(SaveWindowPosition, WritesTheExactLayoutAndReadsItBack) {
         EXPECT_EQ(loaded->Top, c.position.Top);
         EXPECT_EQ(loaded->Left, c.position.Left);
     }
-    EXPECT_EQ(std::string(" 2400 \r\n 3600 \r\n").size(), 16u);
 }
 
 TEST(SaveWindowPosition, ReplacesALongerFileWhole) {
@@ -39,11 +40,13 @@ TEST(SaveWindowPosition, ReplacesALongerFileWhole) {
 
 TEST(SaveWindowPosition, UnwritableFolderIsAnAccessFailure) {
     TempFolder folder;
-    ExpectFailure(
+    const auto failure = ExpectFailure(
         [&] {
-            SaveWindowPosition(folder.path() / "missing", {15, 30});
+            SaveWindowPosition(folder / "missing", {15, 30});
         },
-        FailureKind::FileAccess, {"ichi.txt"});
+        FailureKind::FileAccess, FailureCause::CannotWrite);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->facts().file, folder / "missing" / "ichi.txt");
 }
 
 struct LoadCase {
@@ -69,20 +72,36 @@ TEST_P(LoadWindowPositionTest, GivesThePlaceOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadWindowPositionTest,
-    testing::Values(LoadCase{"PrintForm", " 2400 \r\n 3600 \r\n", WindowPosition{2400, 3600}},
-                    LoadCase{"CommaOnOneLine", "100,200\r\n", WindowPosition{100, 200}},
-                    LoadCase{"LettersReadAsZero", "a\r\nb\r\n", WindowPosition{0, 0}},
-                    LoadCase{"NegativeAndFarAway", "-99990 \r\n 999990 \r\n",
-                             WindowPosition{-99990, 999990}},
-                    LoadCase{"OnlyOneNumber", "100\r\n", std::nullopt},
-                    LoadCase{"EmptyFile", "", std::nullopt},
-                    LoadCase{"NoFile", std::nullopt, std::nullopt}),
+    testing::Values(
+        LoadCase{"PrintForm", " 2400 \r\n 3600 \r\n", WindowPosition{2400, 3600}},
+        LoadCase{"CommaOnOneLine", "100,200\r\n", WindowPosition{100, 200}},
+        LoadCase{"LettersReadAsZero", "a\r\nb\r\n", WindowPosition{0, 0}},
+        LoadCase{"NegativeAndFarAway", "-99990 \r\n 999990 \r\n", WindowPosition{-99990, 999990}},
+        LoadCase{"BeyondSinglePrecisionReadsAsZero", "1e39\r\n 3000 \r\n", WindowPosition{0, 3000}},
+        LoadCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF 15 \r\n 30 \r\n", WindowPosition{15, 30}},
+        LoadCase{"SecondNumberBeyondTheReadPrefix",
+                 " 15 " + std::string(PositionFilePrefix, ' ') + " 30 \r\n", std::nullopt},
+        LoadCase{"OnlyOneNumber", "100\r\n", std::nullopt}, LoadCase{"EmptyFile", "", std::nullopt},
+        LoadCase{"NoFile", std::nullopt, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(LoadWindowPosition, UnreadableFileGivesNothing) {
-    TempFolder folder;
-    std::filesystem::create_directory(folder.path() / "ichi.txt");
-    EXPECT_FALSE(LoadWindowPosition(folder.path()).has_value());
+// No saved place, at once: a reader that blocked on the pipe or read the device without end
+// would hit the test's timeout instead.
+TEST(LoadWindowPosition, NoRegularFileGivesNothing) {
+    const struct {
+        const char *name;
+        void (*make)(const std::filesystem::path &file);
+    } cases[] = {
+        {"folder", [](const auto &file) { std::filesystem::create_directory(file); }},
+        {"pipe", [](const auto &file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"link to /dev/zero",
+         [](const auto &file) { std::filesystem::create_symlink("/dev/zero", file); }},
+    };
+    for (const auto &c : cases) {
+        TempFolder folder;
+        c.make(folder / "ichi.txt");
+        EXPECT_FALSE(LoadWindowPosition(folder.path()).has_value()) << c.name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "schedule/schedule_file.h"
-#include "tests/expect_failure.h"
-#include "tests/temp_folder.h"
+#include "expect_failure.h"
+#include "schedule_file.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x8A\x4A\x96\x8B\x90\xED\r\n\x87\x40\x83\x5C\r\n",
                  2,
                  {{0, "開幕戦"}, {1, "①ソ"}}},
+        FileCase{
+            "Utf8AsEditorsSaveIt", "開幕戦\n\"雨, 中止\"\n", 2, {{0, "開幕戦"}, {1, "雨, 中止"}}},
         FileCase{"Utf8WithByteOrderMark",
                  "\xEF\xBB\xBF開幕戦\r\n休み\r\n",
                  2,
@@ -67,17 +69,39 @@ TEST(ScheduleFileFailures, MoreThan366ItemsFails) {
     TempFolder folder;
     folder.Write("nittei.txt", NumberedLines(367));
     ScheduleTable table;
-    table[0] = "before";
-    ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::IndexOutOfRange,
-                  {(folder.path() / "nittei.txt").string(), "366"});
+    const auto failure = ExpectFailure([&] { ReadScheduleFile(folder.path(), table); },
+                                       FailureKind::IndexOutOfRange, FailureCause::TooManyItems);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->facts().file, folder / "nittei.txt");
+    EXPECT_EQ(failure->facts().limit, 366u);
+    EXPECT_EQ(table[365], "E365");
 }
 
 TEST(ScheduleFileFailures, MissingFileFailsAndKeepsTheTable) {
     TempFolder folder;
     ScheduleTable table;
     table[0] = "before";
-    ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::FileNotFound,
-                  {(folder.path() / "nittei.txt").string()});
+    const auto failure =
+        ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::FileNotFound);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->facts().file, folder / "nittei.txt");
+    EXPECT_EQ(table[0], "before");
+}
+
+TEST(ScheduleFileFailures, AFileAtTheSizeLimitIsReadAndOneByteMoreIsNot) {
+    TempFolder folder;
+    ScheduleTable table;
+    std::string entry(ScheduleFileLimit - 2, 'x');
+    folder.Write("nittei.txt", entry + "\r\n");
+    EXPECT_EQ(ReadScheduleFile(folder.path(), table), 1);
+    EXPECT_EQ(table[0].size(), entry.size());
+
+    folder.Write("nittei.txt", entry + "x\r\n");
+    table[0] = "before";
+    const auto failure = ExpectFailure([&] { ReadScheduleFile(folder.path(), table); },
+                                       FailureKind::FileAccess, FailureCause::TooLarge);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->facts().limit, ScheduleFileLimit);
     EXPECT_EQ(table[0], "before");
 }
 

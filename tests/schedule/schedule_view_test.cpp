@@ -1,6 +1,6 @@
-#include "schedule/failure.h"
-#include "schedule/schedule_view.h"
-#include "tests/temp_folder.h"
+#include "failure.h"
+#include "schedule_view.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 

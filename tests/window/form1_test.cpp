@@ -1,9 +1,9 @@
 // Form1 driven in-process on the offscreen platform, with a temporary folder for its files and
 // a date the test sets.
 
-#include "tests/temp_folder.h"
-#include "window/form1.h"
-#include "window/platform_choice.h"
+#include "form1.h"
+#include "platform_choice.h"
+#include "temp_folder.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -54,6 +54,8 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SubstituteJapaneseGothic(); }
+
     void windowHasItsCaptionAndFixedClientArea() {
         Fixture f;
         QCOMPARE(f.form->windowTitle(), QString("Today's Vandro 2009"));
@@ -122,13 +124,21 @@ private slots:
         }
     }
 
-    void listKeepsOrderAndOneSelection() {
+    void clickingARowLeavesExactlyThatRowSelected() {
         Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         QListWidget *list = f.List1();
-        QVERIFY(!list->isSortingEnabled());
-        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
-        QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-        QVERIFY(list->focusPolicy() & Qt::TabFocus);
+        const QRect row3 = list->visualItemRect(list->item(3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3.center());
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->currentRow(), 3);
+        QCOMPARE(f.Rows().mid(0, 4), QStringList({"E24", "E25", "E26", "E27"})); // as in the file
     }
 
     void onlyTheListTakesTheFocus() {
@@ -206,6 +216,7 @@ private slots:
         for (int i = 0; i < rowCount; ++i)
             view.Rows.push_back(i == 0 && rowCount == 1 ? "終了" : "E" + std::to_string(i));
         f.List1()->addItem("left over from before");
+        f.Control<QLabel>("Label1_0")->setText("something else");
         f.form->ApplyScheduleView(view);
         QCOMPARE(f.Label2()->text(), QString("今日の試合"));
         QCOMPARE(f.Control<QLabel>("Label1_0")->text(), QString("Today"));
@@ -352,7 +363,7 @@ private slots:
         QVERIFY(!f.form->Load());
         QCOMPARE(f.failures.size(), 1u);
         QCOMPARE(f.failures[0].number(), number);
-        QVERIFY(QString(f.failures[0].what()).contains("nittei.txt"));
+        QCOMPARE(f.failures[0].facts().file, f.folder / "nittei.txt");
         QCOMPARE(f.Label2()->text(), QString("Today Game"));
         QCOMPARE(f.List1()->count(), 0);
         QCOMPARE(f.form->pos(), QPoint(30, 45));
@@ -380,7 +391,46 @@ private slots:
         QVERIFY(!f.form->close());
         QCOMPARE(f.failures.size(), 1u);
         QCOMPARE(f.failures[0].kind(), FailureKind::FileAccess);
-        QVERIFY(QString(f.failures[0].what()).contains("ichi.txt"));
+        QCOMPARE(f.failures[0].facts().file, f.folder / "ichi.txt");
+    }
+
+    // No memory left, or any other exception, still ends in a report, never in an abort.
+    void unexpectedFailuresAreReported_data() {
+        QTest::addColumn<int>("thrown"); // 0: std::bad_alloc, 1: std::runtime_error
+        QTest::addColumn<int>("number");
+        QTest::newRow("out of memory") << 0 << 7;
+        QTest::newRow("any other exception") << 1 << 51;
+    }
+
+    void unexpectedFailuresAreReported() {
+        QFETCH(int, thrown);
+        QFETCH(int, number);
+        const Form1::TodayFunction failing = [thrown]() -> year_month_day {
+            if (thrown == 0)
+                throw std::bad_alloc();
+            throw std::runtime_error("clock unreadable");
+        };
+        Fixture g;
+        g.folder.Write("nittei.txt", NumberedLines(183));
+        g.form = std::make_unique<Form1>(g.folder.path(), failing, [&g](const Failure &failure) {
+            g.failures.push_back(failure);
+        });
+        QVERIFY(!g.form->Load());
+        QCOMPARE(g.failures.size(), 1u);
+        QCOMPARE(g.failures[0].number(), number);
+        if (thrown == 1)
+            QCOMPARE(g.failures[0].facts().detail, std::string("clock unreadable"));
+    }
+
+    void sessionEndSavesThePlace() {
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        f.form->move(120, 75);
+        f.form->SaveBeforeSessionEnds();
+        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
+        QVERIFY(f.failures.empty());
     }
 
     void entriesAreShownAsWritten() {
