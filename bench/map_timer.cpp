@@ -1,6 +1,6 @@
 // map_timer COMMAND [ARG...]: starts COMMAND and prints the milliseconds from its start until its
-// first top-level window is mapped, then its resident memory in KiB once shown, as "ms kib".
-// The command is ended afterwards.
+// first top-level window is mapped, then its resident memory in KiB once shown and its peak
+// resident memory in KiB until then, as "ms kib peak_kib". The command is ended afterwards.
 
 #include <X11/Xlib.h>
 
@@ -15,11 +15,12 @@
 
 namespace {
 
-long ResidentKib(pid_t pid) {
+// A "Vm...:" figure of /proc/PID/status, in KiB.
+long StatusKib(pid_t pid, const std::string &field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     return -1;
 }
 
@@ -53,7 +54,8 @@ int main(int argc, char *argv[]) {
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // let it paint and settle
-    std::printf("%.1f %ld\n", elapsed.count(), ResidentKib(child));
+    std::printf("%.1f %ld %ld\n", elapsed.count(), StatusKib(child, "VmRSS:"),
+                StatusKib(child, "VmHWM:"));
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);

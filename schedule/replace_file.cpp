@@ -53,22 +53,21 @@ bool IsTemporaryName(const std::string &name, const std::string &target) {
     return random.find_first_not_of(TemporaryAlphabet) == std::string_view::npos;
 }
 
-bool IsOlderThan(const struct stat &status, std::chrono::seconds age) {
-    const auto now = std::chrono::system_clock::now();
-    const auto modified = std::chrono::system_clock::from_time_t(status.st_mtime);
-    return now - modified > age;
+// Whether `status` was modified more than LeftoverAge before `now`. Both times come from the
+// file system's clock, so that a process with a wrong or faked clock judges ages rightly.
+bool IsOld(const struct stat &status, const struct stat &now) {
+    return std::chrono::seconds(now.st_mtime - status.st_mtime) > LeftoverAge;
 }
 
 // Removes one leftover of a save that no longer runs: ours, old, not locked, and still the same
 // file under its name when it goes.
-void RemoveLeftover(const std::filesystem::path &leftover) {
+void RemoveLeftover(const std::filesystem::path &leftover, const struct stat &now) {
     const FileDescriptor fd(
         ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     struct stat opened, named;
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0)
         return;
-    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() ||
-        !IsOlderThan(opened, LeftoverAge))
+    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || !IsOld(opened, now))
         return;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return; // a save is running on it
@@ -78,7 +77,7 @@ void RemoveLeftover(const std::filesystem::path &leftover) {
     ::unlink(leftover.c_str());
 }
 
-void RemoveLeftovers(const std::filesystem::path &target) {
+void RemoveLeftovers(const std::filesystem::path &target, const struct stat &now) {
     const std::string targetName = target.filename().string();
     std::error_code error;
     for (std::filesystem::directory_iterator
@@ -87,7 +86,7 @@ void RemoveLeftovers(const std::filesystem::path &target) {
          end;
          !error && entry != end; entry.increment(error)) {
         if (IsTemporaryName(entry->path().filename().string(), targetName))
-            RemoveLeftover(entry->path());
+            RemoveLeftover(entry->path(), now);
     }
 }
 
@@ -157,10 +156,12 @@ void ReplaceFile(const std::filesystem::path &file, std::string_view bytes,
     if (exists && !S_ISREG(old.st_mode))
         throw Failure::NotRegularFile(file);
 
-    RemoveLeftovers(target);
     std::filesystem::path temporary;
     // A new file is created with 0666 so that the umask applies; an existing one keeps its bits.
     FileDescriptor fd = CreateTemporary(file, target, exists ? 0600 : 0666, temporary);
+    struct stat now;
+    if (::fstat(fd.get(), &now) == 0)
+        RemoveLeftovers(target, now);
     int error = exists ? ErrorOf(::fchmod(fd.get(), old.st_mode & 07777)) : 0;
     if (error == 0)
         error = WriteAll(fd.get(), bytes);

@@ -26,9 +26,10 @@ struct SaveSteps {
 // CannotWrite otherwise.
 //
 // A temporary file is named "<name>.season-schedule-XXXXXX.tmp" and is locked while its save
-// runs. Leftovers of saves that were killed are removed by the next save: each such file that no
-// running save holds locked and that is more than a minute old (so that a save that has just
-// created its file and not yet locked it keeps it).
+// runs. Leftovers of saves that were killed are removed by the next save: each such file of the
+// user's that no running save holds locked and that is more than a minute older than the new
+// temporary file (so that a save that has just created its file and not yet locked it keeps it).
+// Ages are read from the file system's clock, not the process's.
 void ReplaceFile(const std::filesystem::path &file, std::string_view bytes,
                  const SaveSteps &steps = {});
 

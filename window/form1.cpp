@@ -130,6 +130,25 @@ void MakeLine(QWidget *parent, const LineLayout &layout) {
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// Far more than a label or a row can show, or a tooltip can hold; laying out a longer text (a
+// schedule file may hold a single entry of many megabytes) would stall the window for seconds.
+constexpr qsizetype ShownEntryLimit = 1000;
+
+// An entry as the window shows it: whole, or cut after ShownEntryLimit characters with "…".
+QString ShownEntry(std::string_view entry) {
+    // A UTF-8 character has at most 4 bytes: the cut never falls inside the characters kept.
+    const std::size_t bytes = static_cast<std::size_t>(4 * ShownEntryLimit);
+    QString text =
+        QString::fromUtf8(entry.data(), static_cast<qsizetype>(std::min(entry.size(), bytes)));
+    if (text.size() <= ShownEntryLimit && entry.size() <= bytes)
+        return text;
+    qsizetype end = ShownEntryLimit;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    text.truncate(end);
+    return text + QChar(0x2026);
+}
+
 bool LiesOnSomeScreen(const QRect &frame) {
     const auto screens = QGuiApplication::screens();
     return std::any_of(screens.begin(), screens.end(), [&](const QScreen *screen) {
@@ -190,12 +209,12 @@ void Form1::RefreshWindow() {
 
 void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
     Label1[0]->setText("Today");
-    Label2->setText(QString::fromStdString(view.TodayText));
+    Label2->setText(ShownEntry(view.TodayText));
     List1->clear();
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(view.Rows.size()));
     for (const std::string &row : view.Rows)
-        rows.append(QString::fromStdString(row));
+        rows.append(ShownEntry(row));
     List1->addItems(rows);
     // A schedule with no rows left for today shows an empty list rather than failing.
     if (List1->count() > 0)

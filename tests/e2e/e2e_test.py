@@ -6,8 +6,10 @@ executable, and what it shows read through the accessibility interface (AT-SPI).
 Run inside `dbus-run-session`; arguments: the executable and the sample schedule.
 """
 
+import glob
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -19,7 +21,9 @@ import pyatspi
 EXECUTABLE = None
 SAMPLE = None
 CAPTION = "Today's Vandro 2009"
-FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+# Debian puts it under the machine's multiarch folder.
+FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
+                    glob.glob("/usr/lib/faketime/libfaketime.so.1"))[0]
 
 
 def wait_for(what, condition, timeout=15.0, interval=0.1):
@@ -76,37 +80,58 @@ def tearDownModule():
 
 
 class Program:
-    """One copy of the program in a fresh folder, started on a given date and time."""
+    """One copy of the program in a fresh folder, started on a given date and time. The clock
+    stands at that moment until the test moves it (set_clock); timers run on the real clock."""
 
-    def __init__(self, schedule=None, position=None):
-        self.folder = tempfile.mkdtemp(prefix="season-schedule-e2e-")
+    def __init__(self, schedule=None, position=None, folder_name="program"):
+        self.root = tempfile.mkdtemp(prefix="season-schedule-e2e-")
+        # A name given as bytes may be no UTF-8 at all, as a folder's name can be.
+        self.folder = os.path.join(self.root, os.fsdecode(folder_name))
+        os.mkdir(self.folder)
         self.executable = os.path.join(self.folder, "season-schedule")
         shutil.copy(EXECUTABLE, self.executable)
+        self.clock = os.path.join(self.root, "clock")
         if schedule is not None:
             self.write("nittei.txt", schedule)
         if position is not None:
             self.write("ichi.txt", position)
         self.process = None
+        self.stderr = None
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
 
     def write(self, name, data):
-        with open(os.path.join(self.folder, name), "wb") as file:
+        with open(self.path(name), "wb") as file:
             file.write(data)
 
     def read(self, name):
-        path = os.path.join(self.folder, name)
-        if not os.path.exists(path):
+        if not os.path.exists(self.path(name)):
             return None
-        with open(path, "rb") as file:
+        with open(self.path(name), "rb") as file:
             return file.read()
 
-    def start(self, moment):
-        environment = dict(os.environ, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + moment,
-                           NO_FAKE_STAT="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           QT_QPA_PLATFORM="xcb")
+    def set_clock(self, moment):
+        with open(self.clock, "w") as file:
+            file.write(moment + "\n")
+
+    def start(self, moment, cwd="/", environment=None):
+        self.set_clock(moment)
+        base = dict(os.environ, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_TIMESTAMP_FILE=self.clock,
+                    FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1",
+                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        base.update(environment or {})
+        base = {name: value for name, value in base.items() if value is not None}
+        if self.stderr:
+            self.stderr.close()
+        self.stderr = tempfile.TemporaryFile()
         # Started from another folder: the program must find its files beside itself.
-        self.process = subprocess.Popen([self.executable], cwd="/", env=environment,
-                                        stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen([self.executable], cwd=cwd, env=base, stderr=self.stderr)
         return self
+
+    def error_output(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
 
     def window(self):
         def find():
@@ -170,7 +195,7 @@ class Program:
         walk(application)
         return labels, rows, selected
 
-    def alert_text(self):
+    def alert_text(self, timeout=15.0):
         """The text of the message box the program shows, as a screen reader reads it."""
         def find():
             texts = []
@@ -182,8 +207,17 @@ class Program:
                     walk(node.getChildAtIndex(index))
 
             walk(self.accessible())
-            return " ".join(texts) if any("Error" in text for text in texts) else None
-        return wait_for("the message box", find)
+            return " ".join(texts) if any(text.startswith(("Error", "エラー"))
+                                          for text in texts) else None
+        return wait_for("the message box", find, timeout)
+
+    def dismiss_alert(self):
+        """Return on the message box; gives the program's exit status."""
+        box = wait_for("the message box window", lambda: x(
+            "xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+            "--name", CAPTION).split())
+        x("xdotool", "windowactivate", "--sync", box[0], "key", "Return")
+        return self.process.wait(timeout=15)
 
     def close(self, window):
         x("wmctrl", "-i", "-c", window)
@@ -193,19 +227,31 @@ class Program:
         x("xdotool", "windowactivate", "--sync", window, "key", "alt+F4")
         return self.process.wait(timeout=15)
 
+    def screenshot_pixel(self, window, points):
+        """The colours at client points, from a screenshot of the screen, as "srgb(r,g,b)"."""
+        shot = os.path.join(self.root, "shot.png")
+        x("import", "-window", "root", shot)
+        corner_x, corner_y = self.client_corner(window)
+        return [x("convert", shot, "-format",
+                  f"%[pixel:p{{{corner_x + px},{corner_y + py}}}]", "info:").strip()
+                for px, py in points]
+
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if self.stderr:
+            self.stderr.close()
+        shutil.rmtree(self.root, ignore_errors=True)
 
 
 class EndToEnd(unittest.TestCase):
-    def program(self, schedule=None, position=b" 1500 \r\n 3000 \r\n"):
-        if schedule is None:
+    def program(self, schedule="sample", position=b" 1500 \r\n 3000 \r\n", folder_name="program"):
+        """A copy of the program; `schedule` None leaves it without nittei.txt."""
+        if schedule == "sample":
             with open(SAMPLE, "rb") as file:
                 schedule = file.read()
-        program = Program(schedule, position)
+        program = Program(schedule, position, folder_name)
         self.addCleanup(program.stop)
         return program
 
@@ -245,9 +291,10 @@ class EndToEnd(unittest.TestCase):
         window = program.window()
         x("xdotool", "windowmove", "--sync", window, "330", "240")
         wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
+        program.write("nittei.txt", cp932_lines(f"changed {day}" for day in range(183)))
         program.double_click(window, 40, 30)  # on today's entry
-        wait_for("the saved place", lambda: program.read("ichi.txt") == b" 3600 \r\n 4950 \r\n")
-        time.sleep(0.5)
+        wait_for("the refresh", lambda: "changed 24" in program.shown()[0])
+        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
         self.assertEqual(program.frame_corner(window), (330, 240))
         self.assertEqual(program.process.poll(), None)
 
@@ -256,7 +303,7 @@ class EndToEnd(unittest.TestCase):
         window = program.window()
         labels, _, _ = program.shown()
         self.assertIn("5/1(金) 札幌戦 18:00 本拠地", labels)
-        time.sleep(4)  # the faked clock runs on past midnight
+        program.set_clock("2009-05-02 00:00:03")
         program.double_click(window, 40, 30)
         wait_for("the new day", lambda: "5/2(土) 札幌戦 13:00 本拠地" in program.shown()[0])
         self.assertEqual(program.shown()[1][0], "5/2(土) 札幌戦 13:00 本拠地")
@@ -293,35 +340,112 @@ class EndToEnd(unittest.TestCase):
         ]
         for name, schedule, error in cases:
             with self.subTest(name):
-                program = Program(schedule, None)
-                self.addCleanup(program.stop)
+                program = self.program(schedule, None)
                 program.start("2009-05-01 12:00:00")
                 text = program.alert_text()
                 self.assertIn(error, text)
-                self.assertIn(os.path.join(program.folder, "nittei.txt"), text)
-                box = wait_for("the message box window", lambda: x(
-                    "xdotool", "search", "--all", "--onlyvisible", "--pid", str(program.process.pid),
-                    "--name", CAPTION).split())
-                x("xdotool", "windowactivate", "--sync", box[0], "key", "Return")
-                self.assertNotEqual(program.process.wait(timeout=15), 0)
+                self.assertIn(program.path("nittei.txt"), text)
+                self.assertEqual(program.dismiss_alert(), 1)
                 self.assertIsNone(program.read("ichi.txt"))
+
+    def test_a_schedule_that_is_no_plain_file_or_too_large_gives_a_message_at_once(self):
+        def fifo(program):
+            os.mkfifo(program.path("nittei.txt"))
+
+        def endless(program):
+            os.symlink("/dev/zero", program.path("nittei.txt"))
+
+        def huge(program):  # a gibibyte on paper, nothing on disk
+            with open(program.path("nittei.txt"), "wb") as file:
+                file.truncate(1 << 30)
+
+        cases = [("pipe", fifo, "not a plain file"), ("link to /dev/zero", endless,
+                  "not a plain file"), ("a gibibyte", huge, "larger than 16 MB")]
+        for name, make, words in cases:
+            with self.subTest(name):
+                program = self.program(None, b" 1500 \r\n 3000 \r\n")
+                make(program)
+                program.start("2009-05-01 12:00:00")
+                text = program.alert_text(timeout=5)
+                self.assertIn("Error 75", text)
+                self.assertIn(words, text)
+                self.assertIn(program.path("nittei.txt"), text)
+                self.assertEqual(program.dismiss_alert(), 1)
+
+    def test_the_largest_schedule_read_shows_and_closes_promptly(self):
+        entry = b"A" * (16 * 1024 * 1024 - 2)
+        program = self.program(entry + b"\r\n").start("2009-04-07 12:00:00")
+        window = wait_for("the window", program.window, timeout=5)
+        labels, rows, _ = program.shown()
+        self.assertIn("A" * 1000 + "…", labels)
+        self.assertEqual(rows, ["A" * 1000 + "…"])
+        started = time.monotonic()
+        x("wmctrl", "-i", "-c", window)
+        self.assertEqual(program.process.wait(timeout=5), 0)
+        self.assertLess(time.monotonic() - started, 5)
+
+    def test_a_folder_name_that_is_not_utf8_still_finds_its_files(self):
+        # Started from a folder that holds a schedule and a place of its own, which must not be
+        # taken for the program's.
+        decoy = tempfile.mkdtemp(prefix="season-schedule-decoy-")
+        self.addCleanup(shutil.rmtree, decoy)
+        with open(os.path.join(decoy, "nittei.txt"), "wb") as file:
+            file.write(cp932_lines(["decoy"] * 183))
+        with open(os.path.join(decoy, "ichi.txt"), "wb") as file:
+            file.write(b" 0 \r\n 0 \r\n")
+
+        program = self.program(folder_name=b"caf\xe9").start("2009-05-01 12:00:00", cwd=decoy)
+        window = program.window()
+        self.assertIn("5/1(金) 札幌戦 18:00 本拠地", program.shown()[0])
+        self.assertEqual(program.frame_corner(window), (200, 100))
+        x("xdotool", "windowmove", "--sync", window, "330", "240")
+        wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
+        self.assertEqual(program.close(window), 0)
+        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
+
+        os.remove(program.path("nittei.txt"))
+        program.start("2009-05-01 12:00:00", cwd=decoy)
+        text = program.alert_text()
+        self.assertIn("Error 53", text)
+        self.assertIn(os.path.join(program.root, "caf\ufffd", "nittei.txt"), text)
+        self.assertEqual(program.dismiss_alert(), 1)
+        with open(os.path.join(decoy, "ichi.txt"), "rb") as file:
+            self.assertEqual(file.read(), b" 0 \r\n 0 \r\n")
+
+    def test_a_save_removes_leftovers_of_killed_saves_and_nothing_else(self):
+        program = self.program()
+        leftover = "ichi.txt.season-schedule-Ab12Cd.tmp"
+        others = ["ichi.txt.Ab12Cd", "ichi.txt.bak", "notes.txt"]
+        for name in [leftover] + others:
+            program.write(name, b"x")
+            os.utime(program.path(name), (time.time() - 3600, time.time() - 3600))
+        program.start("2009-05-01 12:00:00")
+        self.assertEqual(program.close(program.window()), 0)
+        self.assertFalse(os.path.exists(program.path(leftover)))
+        for name in others:
+            self.assertTrue(os.path.exists(program.path(name)), name)
+
+    def test_termination_signals_close_the_window_and_save_the_place(self):
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal.Signals(number).name):
+                program = self.program().start("2009-05-01 12:00:00")
+                window = program.window()
+                x("xdotool", "windowmove", "--sync", window, "450", "315")
+                wait_for("the move", lambda: program.frame_corner(window) == (450, 315))
+                program.process.send_signal(number)
+                self.assertEqual(program.process.wait(timeout=15), 0)
+                self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
 
     def test_screenshot_shows_the_colours_and_frame(self):
         program = self.program().start("2009-05-01 12:00:00")
         window = program.window()
-        time.sleep(0.5)
-        shot = os.path.join(program.folder, "shot.png")
-        x("import", "-window", "root", shot)
-        corner_x, corner_y = program.client_corner(window)
-
-        def pixel(client_x, client_y):
-            return x("convert", shot, "-format",
-                     f"%[pixel:p{{{corner_x + client_x},{corner_y + client_y}}}]", "info:").strip()
-
-        self.assertEqual(pixel(2, 2), "srgb(192,255,192)")      # the window
-        self.assertEqual(pixel(150, 150), "srgb(192,255,255)")  # the list, below its rows
-        self.assertEqual(pixel(100, 13), "srgb(0,0,0)")         # the top frame line
-        self.assertEqual(pixel(14, 13), "srgb(192,255,192)")    # its gap for "Today"
+        points = [(2, 2), (150, 150), (100, 13), (14, 13)]
+        expected = ["srgb(192,255,192)",  # the window
+                    "srgb(192,255,255)",  # the list, below its rows
+                    "srgb(0,0,0)",        # the top frame line
+                    "srgb(192,255,192)"]  # its gap for "Today"
+        wait_for("the painted window",
+                 lambda: program.screenshot_pixel(window, points) == expected)
 
 
 if __name__ == "__main__":
