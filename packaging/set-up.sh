@@ -7,11 +7,14 @@ set -euo pipefail
 folder=$(cd "$(dirname "$0")" && pwd)
 [ -e "$folder/nittei.txt" ] || cp "$folder/nittei.txt.sample" "$folder/nittei.txt"
 
+# A desktop entry's Exec holds the path in double quotes with ", `, $ and \ escaped by a
+# backslash; as a string value every backslash is then doubled; % is doubled as field codes ask.
+exec_path=$(printf '%s' "$folder/season-schedule" |
+    sed -e 's/[\\"`$]/\\&/g' -e 's/\\/\\\\/g' -e 's/%/%%/g')
+icon_path=$(printf '%s' "$folder/calendar.xpm" | sed -e 's/\\/\\\\/g')
 template=$(<"$folder/season-schedule.desktop.in")
-# A path in Exec is quoted, with ", `, $ and \ escaped by a backslash.
-quoted=$(printf '%s' "$folder/season-schedule" | sed 's/[\\"`$]/\\&/g')
-entry=${template//@EXEC@/"\"$quoted\""}
-entry=${entry//@FOLDER@/"$folder"}
+entry=${template//@EXEC@/"\"$exec_path\""}
+entry=${entry//@ICON@/"$icon_path"}
 printf '%s\n' "$entry" >"$folder/season-schedule.desktop"
 [ "${1:-}" = --folder-only ] && exit 0
 

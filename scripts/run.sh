@@ -23,8 +23,8 @@ program=$folder/season-schedule
 
 environment=()
 if [ -n "$day" ]; then
-    environment=(NO_FAKE_STAT=1 "FAKETIME=@$day $(date +%H:%M:%S)"
-                 LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1)
+    faketime=$(compgen -G '/usr/lib/*/faketime/libfaketime.so.1' | head -n 1)
+    environment=(NO_FAKE_STAT=1 "FAKETIME=@$day $(date +%H:%M:%S)" "LD_PRELOAD=$faketime")
 fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -32,17 +32,18 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 # No display: show it in a virtual X server and keep a picture of the window. Xvfb picks a free
-# display number and writes it to the pipe opened here.
+# display number and writes it to the pipe opened here; the read gives up if Xvfb dies first.
+pid=""
+runtime=$(mktemp -d)
 exec {displayfd}<> <(:)
 Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
-read -r -u "$displayfd" number
+trap '[ -n "$pid" ] && { kill $pid; wait $pid; } 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$runtime"' EXIT
+read -r -t 15 -u "$displayfd" number || { echo "The virtual X server did not start." >&2; exit 1; }
 export DISPLAY=":$number"
-runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$runtime}
 env "${environment[@]}" "$program" &
 pid=$!
-trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
 window=""
 for _ in $(seq 100); do
     window=$(xdotool search --all --onlyvisible --pid "$pid" --name "Vandro" 2>/dev/null | head -n 1) || true
@@ -51,7 +52,11 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || { echo "The program showed no window." >&2; exit 1; }
-sleep 0.5
 shot=$PWD/build/app/season-schedule.png
-import -window "$window" "$shot"
+# Taken once the window shows its background colour, not after a fixed wait.
+for _ in $(seq 50); do
+    import -window "$window" "$shot"
+    [ "$(convert "$shot" -format '%[pixel:p{2,2}]' info:)" = "srgb(192,255,192)" ] && break
+    sleep 0.1
+done
 echo "No display: the window was shown in a virtual X server. Its picture: $shot"

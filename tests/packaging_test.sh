@@ -1,29 +1,74 @@
 #!/usr/bin/env bash
-# The installed folder and the archive: a reinstall keeps the user's schedule, a fresh folder gets
-# the sample, the menu entry points into the folder, and the archive carries no schedule of its own.
+# The installed folder and the archive: installing only copies files (DESTDIR works, the manifest
+# lists everything in the folder), set-up.sh gives a fresh folder the sample and a menu entry
+# that points into the folder whatever its name, a reinstall keeps the user's files, and the
+# archive carries no schedule of its own.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+checks=0
+pass() { checks=$((checks + 1)); }
+
+# Every file in $1 is listed in the manifest under the prefix $2, and nothing else is.
+check_manifest() {
+    local listed found
+    listed=$(sed "s|/\./|/|" "$build/install_manifest.txt" | sort)
+    found=$(cd "$1" && find . -type f | sed "s|^\.|$2|" | sort)
+    [ "$listed" = "$found" ] || fail "manifest and folder differ: $(diff <(echo "$listed") <(echo "$found"))"
+}
 
 fresh="$work/fresh folder"
 cmake --install "$build" --prefix "$fresh" >/dev/null
-cmp -s "$fresh/nittei.txt" "$fresh/nittei.txt.sample" || fail "a fresh folder has no sample schedule"
-grep -qxF "Exec=\"$fresh/season-schedule\"" "$fresh/season-schedule.desktop" || fail "Exec: $(grep Exec "$fresh/season-schedule.desktop")"
-grep -qxF "Icon=$fresh/calendar.xpm" "$fresh/season-schedule.desktop" || fail "Icon does not point into the folder"
 [ -x "$fresh/season-schedule" ] || fail "no executable"
+[ -e "$fresh/nittei.txt" ] && fail "installing wrote a schedule; only set-up.sh should"
+check_manifest "$fresh" "$fresh"
+pass
+
+stage="$work/stage"
+DESTDIR="$stage" cmake --install "$build" --prefix /opt/season-schedule-test >/dev/null
+[ -e /opt/season-schedule-test ] && fail "a DESTDIR install wrote outside DESTDIR"
+[ -x "$stage/opt/season-schedule-test/season-schedule" ] || fail "DESTDIR: no executable"
+check_manifest "$stage/opt/season-schedule-test" /opt/season-schedule-test
+pass
+
+"$fresh/set-up.sh" --folder-only
+cmp -s "$fresh/nittei.txt" "$fresh/nittei.txt.sample" || fail "set-up.sh gave no sample schedule"
+grep -qxF "Exec=\"$fresh/season-schedule\"" "$fresh/season-schedule.desktop" ||
+    fail "Exec: $(grep Exec "$fresh/season-schedule.desktop")"
+grep -qxF "Icon=$fresh/calendar.xpm" "$fresh/season-schedule.desktop" || fail "Icon does not point into the folder"
+pass
+
+# A folder name with every character a desktop entry treats specially (copied there, as CMake
+# takes a backslash in a prefix for a separator).
+odd="$work/it's \"odd\" \$HOME \`x\` a\\b 100% & more"
+cp -a "$fresh" "$odd"
+rm "$odd/season-schedule.desktop"
+"$odd/set-up.sh" --folder-only
+expected_exec="Exec=\"$work/it's \\\\\"odd\\\\\" \\\\\$HOME \\\\\`x\\\\\` a\\\\\\\\b 100%% & more/season-schedule\""
+grep -qxF "$expected_exec" "$odd/season-schedule.desktop" ||
+    fail "Exec for an odd folder: $(grep Exec "$odd/season-schedule.desktop"), expected $expected_exec"
+grep -qxF "Icon=$work/it's \"odd\" \$HOME \`x\` a\\\\b 100% & more/calendar.xpm" "$odd/season-schedule.desktop" ||
+    fail "Icon for an odd folder: $(grep Icon "$odd/season-schedule.desktop")"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$odd/season-schedule.desktop" || fail "the menu entry does not validate"
+fi
+pass
 
 mine="$work/mine"
 mkdir -p "$mine"
 printf 'my own\r\n' >"$mine/nittei.txt"
 printf ' 15 \r\n 30 \r\n' >"$mine/ichi.txt"
 cmake --install "$build" --prefix "$mine" >/dev/null
+"$mine/set-up.sh" --folder-only
 [ "$(cat "$mine/nittei.txt")" = $'my own\r' ] || fail "the reinstall replaced the user's schedule"
 [ "$(cat "$mine/ichi.txt")" = $' 15 \r\n 30 \r' ] || fail "the reinstall touched the saved place"
+pass
 
 (cd "$build" && cpack -B "$work/package" >/dev/null)
 listing=$(tar tzf "$work"/package/*.tar.gz)
 grep -q '/season-schedule$' <<<"$listing" || fail "the archive has no executable"
 grep -q '/nittei.txt$' <<<"$listing" && fail "the archive would overwrite a schedule when unpacked"
-echo "packaging: 6 checks passed"
+pass
+echo "packaging: $checks groups of checks passed"

@@ -449,8 +449,8 @@ private slots:
         QTest::addColumn<QByteArray>("wayland");
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM after; empty: unset
-        QTest::newRow("wayland with XWayland")
-            << QByteArray() << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("xcb");
+        QTest::newRow("wayland with XWayland") << QByteArray() << QByteArray("wayland-0")
+                                               << QByteArray(":0") << QByteArray("xcb;wayland");
         QTest::newRow("wayland alone")
             << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray();
         QTest::newRow("X11 session")
