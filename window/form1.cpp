@@ -1,12 +1,25 @@
 #include "form1.h"
 
+#include "failure_message.h"
+#include "fonts.h"
+#include "frame_lines.h"
+#include "screen_placement.h"
+
+#include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +78,8 @@ struct LineLayout {
     int x1, y1, x2, y2;
 };
 
-// Two frames, each open at the top where its heading stands; drawn over the labels. In the
-// order they are created.
+// Two frames, each open at the top where its heading stands; drawn over the labels and under
+// the list.
 // clang-format off
 constexpr LineLayout LineLayouts[] = {
     // name   x1    y1    x2    y2
@@ -81,8 +94,6 @@ constexpr LineLayout LineLayouts[] = {
     {"Line1", 720,  195,  3240, 195},
 };
 // clang-format on
-
-constexpr const char *JapaneseFontFamily = "ＭＳ ゴシック";
 
 QColor FromBgr(unsigned bgr) {
     const auto part = [bgr](int shift) { return static_cast<int>((bgr >> shift) & 0xFF); };
@@ -117,17 +128,11 @@ QLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
     return label;
 }
 
-void MakeLine(QWidget *parent, const LineLayout &layout) {
-    auto *line = new QWidget(parent);
-    line->setObjectName(layout.name);
-    const QPoint from(Pixels(layout.x1), Pixels(layout.y1));
-    const QPoint to(Pixels(layout.x2), Pixels(layout.y2));
-    line->setGeometry(QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                            QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y()))));
-    // A one-pixel strip filled with the system's text colour, as a plain drawn line would be.
-    line->setBackgroundRole(QPalette::WindowText);
-    line->setAutoFillBackground(true);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+QList<QLine> LinesInPixels() {
+    QList<QLine> lines;
+    for (const LineLayout &line : LineLayouts)
+        lines.append(QLine(Pixels(line.x1), Pixels(line.y1), Pixels(line.x2), Pixels(line.y2)));
+    return lines;
 }
 
 // Far more than a label or a row can show, or a tooltip can hold; laying out a longer text (a
@@ -149,24 +154,39 @@ QString ShownEntry(std::string_view entry) {
     return text + QChar(0x2026);
 }
 
-bool LiesOnSomeScreen(const QRect &frame) {
-    const auto screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(), [&](const QScreen *screen) {
-        return screen->availableGeometry().intersects(frame);
-    });
+// An entry's tooltip: the whole entry as plain text, wrapped to the tooltip's width.
+QString EntryToolTip(const QString &entry) {
+    return entry.isEmpty() ? QString() : Qt::convertFromPlainText(entry, Qt::WhiteSpaceNormal);
+}
+
+// A saved place in pixels; places beyond any screen are brought within reach of int first.
+int PlacePixels(float twips) {
+    constexpr float limit = 1e6f * TwipsPerPixel;
+    return Pixels(std::clamp(twips, -limit, limit));
+}
+
+QList<QKeySequence> CloseKeys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)})
+        if (!keys.contains(key))
+            keys.append(key);
+    return keys;
+}
+
+QList<QKeySequence> RefreshKeys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Refresh);
+    if (!keys.contains(QKeySequence(Qt::Key_F5)))
+        keys.prepend(QKeySequence(Qt::Key_F5));
+    return keys;
 }
 
 } // namespace
 
-void SubstituteJapaneseGothic() {
-    QFont::removeSubstitutions(JapaneseFontFamily);
-    QFont::insertSubstitutions(JapaneseFontFamily,
-                               {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"});
-}
-
-Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureReport report)
+Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureReport report,
+             OpenFunction open)
     : programFolder_(std::move(programFolder)), today_(std::move(today)),
-      report_(std::move(report)) {
+      report_(std::move(report)), open_(std::move(open)) {
     setObjectName("Form1");
     setWindowTitle(WindowCaption);
     setWindowIcon(QIcon(IconResource));
@@ -189,10 +209,23 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     Label1[1] = MakeLabel(this, LayoutOf("Label1_1"));
     Label2 = MakeLabel(this, LayoutOf("Label2"));
     Label1[0] = MakeLabel(this, LayoutOf("Label1_0"));
-    for (const LineLayout &line : LineLayouts)
-        MakeLine(this, line);
-
+    new FrameLines(LinesInPixels(), this);
+    // The list's frame is its own: above the "Schedule" heading's box and the lines.
+    List1->raise();
+    // A screen reader names the list after its heading.
+    List1->setAccessibleName(Label1[1]->text());
+    Label2->setAccessibleDescription(tr("Double-click or press F5 to refresh."));
     Label2->installEventFilter(this);
+
+    refreshAction_ = new QAction(tr("Refresh"), this);
+    refreshAction_->setShortcuts(RefreshKeys());
+    connect(refreshAction_, &QAction::triggered, this, &Form1::Label2_DblClick);
+    openScheduleAction_ = new QAction(tr("Open the schedule file"), this);
+    connect(openScheduleAction_, &QAction::triggered, this, &Form1::OpenScheduleFile);
+    auto *closeAction = new QAction(this);
+    closeAction->setShortcuts(CloseKeys());
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addActions({refreshAction_, openScheduleAction_, closeAction});
 }
 
 bool Form1::Load() {
@@ -210,12 +243,16 @@ void Form1::RefreshWindow() {
 void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
     Label1[0]->setText("Today");
     Label2->setText(ShownEntry(view.TodayText));
+    Label2->setToolTip(EntryToolTip(Label2->text()) +
+                       Qt::convertFromPlainText(tr("Double-click or press F5 to refresh.")));
     List1->clear();
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(view.Rows.size()));
     for (const std::string &row : view.Rows)
         rows.append(ShownEntry(row));
     List1->addItems(rows);
+    for (int i = 0; i < List1->count(); ++i)
+        List1->item(i)->setToolTip(EntryToolTip(rows.at(i)));
     // A schedule with no rows left for today shows an empty list rather than failing.
     if (List1->count() > 0)
         List1->setCurrentRow(0);
@@ -228,15 +265,26 @@ WindowPosition Form1::CurrentPosition() const {
 void Form1::MoveToSavedPlace(const std::optional<WindowPosition> &position) {
     if (!position)
         return; // nothing saved: the window keeps its default place
-    // Values too large for any screen are not converted, only left out.
-    const float limit = 1e6f * TwipsPerPixel;
-    if (std::fabs(position->Left) > limit || std::fabs(position->Top) > limit)
-        return;
-    const QPoint corner(Pixels(position->Left), Pixels(position->Top));
-    // A place on no screen any more (a monitor since unplugged) would hide the window for good.
-    if (!LiesOnSomeScreen(QRect(corner, frameGeometry().size())))
-        return;
-    move(corner);
+    const QRect frame(QPoint(PlacePixels(position->Left), PlacePixels(position->Top)), FrameSize());
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    move(ReachablePlace(frame, TitleBarHeight(), areas));
+}
+
+// The outer size, frame included: as the window manager made it once the window is shown,
+// estimated before that.
+QSize Form1::FrameSize() const {
+    if (frameGeometry() != geometry())
+        return frameGeometry().size();
+    constexpr int border = 4;
+    return size() + QSize(2 * border, TitleBarHeight() + border);
+}
+
+int Form1::TitleBarHeight() const {
+    if (frameGeometry() != geometry())
+        return geometry().top() - frameGeometry().top();
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
 }
 
 void Form1::Label2_DblClick() {
@@ -262,6 +310,29 @@ void Form1::SaveBeforeSessionEnds() {
     if (!RunHandlerSteps(
             [this] { schedule::SaveWindowPosition(programFolder_, CurrentPosition()); }))
         EndAfterFailure();
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu menu(this);
+    menu.addAction(refreshAction_);
+    menu.addAction(openScheduleAction_);
+    menu.exec(event->globalPos());
+}
+
+void Form1::OpenScheduleFile() {
+    const std::filesystem::path file = schedule::ScheduleFilePath(programFolder_);
+    if (open_(file))
+        return;
+    QMessageBox::information(
+        this, WindowCaption,
+        tr("No program to open the schedule file \"%1\" was found.\n"
+           "Open it with a text editor of your choice; double-click today's entry or press F5 "
+           "after saving it.")
+            .arg(FailureMessage::ShownPath(file)));
+}
+
+bool Form1::OpenInDefaultApplication(const std::filesystem::path &file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.native())));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {

@@ -1,9 +1,12 @@
 // Makes the application and its one window, runs the first refresh and shows the window.
 
+#include "accessibility.h"
 #include "failure_message.h"
+#include "fonts.h"
 #include "form1.h"
 #include "platform_choice.h"
 #include "termination_signals.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QDate>
@@ -41,7 +44,10 @@ int main(int argc, char *argv[]) {
     PreferX11UnderWayland();
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(IconResource));
-    SubstituteJapaneseGothic();
+    const Translations translations(QLocale::system());
+    Fonts::SubstituteJapaneseGothic();
+    Fonts::CheckJapaneseFont();
+    InstallAccessibility();
     Form1 form(ProgramFolder(), LocalToday, ShowFailure);
     if (!form.Load())
         return 1;

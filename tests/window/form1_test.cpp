@@ -1,17 +1,28 @@
 // Form1 driven in-process on the offscreen platform, with a temporary folder for its files and
 // a date the test sets.
 
+#include "failure_message.h"
+#include "fonts.h"
 #include "form1.h"
 #include "platform_choice.h"
 #include "temp_folder.h"
+#include "translations.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 
+#include <cerrno>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +38,11 @@ struct Fixture {
     Fixture() {
         form = std::make_unique<Form1>(
             folder.path(), [this] { return today; },
-            [this](const Failure &failure) { failures.push_back(failure); });
+            [this](const Failure &failure) { failures.push_back(failure); },
+            [this](const std::filesystem::path &file) {
+                opened.push_back(file);
+                return openSucceeds;
+            });
     }
     template <typename T> T *Control(const char *name) const { return form->findChild<T *>(name); }
     QLabel *Label2() const { return Control<QLabel>("Label2"); }
@@ -43,8 +58,39 @@ struct Fixture {
     TempFolder folder;
     year_month_day today = 2009y / May / 1;
     std::vector<Failure> failures;
+    std::vector<std::filesystem::path> opened;
+    bool openSucceeds = true;
     std::unique_ptr<Form1> form;
 };
+
+// Runs `action`, which opens a modal window (a menu, a message box), and gives that window to
+// `inspect` once it shows; the window is closed afterwards.
+void WithModal(const std::function<void()> &action, const std::function<void(QWidget *)> &inspect) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activePopupWidget();
+        if (!modal)
+            modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        inspect(modal);
+        modal->close();
+    });
+    poll.start();
+    action();
+    QVERIFY(seen);
+}
+
+// The text a tooltip shows, without its markup.
+QString ToolTipText(const QString &toolTip) {
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
 
 QColor Bgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -54,7 +100,15 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SubstituteJapaneseGothic(); }
+    void initTestCase() { Fonts::SubstituteJapaneseGothic(); }
+
+    // A failure ends the program with QCoreApplication::exit(1), and closing the last window
+    // quits it; outside the application's loop either makes every later modal loop (a menu, a
+    // message box) return at once. A short run of the loop clears that before each test.
+    void init() {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
 
     void windowHasItsCaptionAndFixedClientArea() {
         Fixture f;
@@ -64,17 +118,6 @@ private slots:
         QCOMPARE(f.form->palette().color(QPalette::Window), Bgr(0x00C0FFC0));
         QVERIFY(!f.form->windowIcon().isNull());
         QCOMPARE(f.form->windowIcon().availableSizes().value(0), QSize(32, 32));
-    }
-
-    void controlsAreCreatedInOrder() {
-        Fixture f;
-        QStringList names;
-        for (const QObject *child : f.form->children())
-            if (qobject_cast<const QWidget *>(child))
-                names.append(child->objectName());
-        QCOMPARE(names,
-                 QStringList({"List1", "Label1_1", "Label2", "Label1_0", "Line9", "Line8", "Line7",
-                              "Line6", "Line5", "Line4", "Line3", "Line2", "Line1"}));
     }
 
     void controlLayout_data() {
@@ -157,28 +200,90 @@ private slots:
         QCOMPARE(focusable, QStringList({"List1"}));
     }
 
+    // The lines as drawn, in logical pixels at a scale of 1: each pixel of each line in the text
+    // colour, over the labels (Line1 crosses "Today"'s box, Line4 the bottom row of today's
+    // entry), and nothing of it beside the line.
     void linesLieAtTheirPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::newRow("Line1") << "Line1" << QRect(48, 13, 169, 1);
-        QTest::newRow("Line2") << "Line2" << QRect(5, 13, 9, 1);
-        QTest::newRow("Line3") << "Line3" << QRect(5, 13, 1, 28);
-        QTest::newRow("Line4") << "Line4" << QRect(5, 40, 212, 1);
-        QTest::newRow("Line5") << "Line5" << QRect(216, 13, 1, 28);
-        QTest::newRow("Line6") << "Line6" << QRect(67, 53, 150, 1);
-        QTest::newRow("Line7") << "Line7" << QRect(216, 53, 1, 20);
-        QTest::newRow("Line8") << "Line8" << QRect(5, 53, 12, 1);
-        QTest::newRow("Line9") << "Line9" << QRect(5, 53, 1, 20);
+        QTest::addColumn<QRect>("line");
+        QTest::newRow("Line1") << QRect(48, 13, 169, 1);
+        QTest::newRow("Line2") << QRect(5, 13, 9, 1);
+        QTest::newRow("Line3") << QRect(5, 13, 1, 28);
+        QTest::newRow("Line4") << QRect(5, 40, 212, 1);
+        QTest::newRow("Line5") << QRect(216, 13, 1, 28);
+        QTest::newRow("Line6") << QRect(67, 53, 150, 1);
+        QTest::newRow("Line7") << QRect(216, 53, 1, 20);
+        QTest::newRow("Line8") << QRect(5, 53, 12, 1);
+        QTest::newRow("Line9") << QRect(5, 53, 1, 20);
     }
 
     void linesLieAtTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
+        QFETCH(QRect, line);
         Fixture f;
-        auto *line = f.Control<QWidget>(name.toUtf8().constData());
-        QVERIFY(line);
-        QCOMPARE(line->geometry(), geometry);
-        QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        const QImage image = f.form->grab().toImage();
+        const QColor textColour = f.form->palette().color(QPalette::WindowText);
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            for (int x = line.left(); x <= line.right(); ++x)
+                QCOMPARE(image.pixelColor(x, y), textColour);
+        const bool across = line.height() == 1;
+        const QPoint middle = line.center();
+        const QPoint beside = across ? QPoint(0, 1) : QPoint(1, 0);
+        QVERIFY(image.pixelColor(middle - beside) != textColour);
+        QVERIFY(image.pixelColor(middle + beside) != textColour);
+    }
+
+    // At any scale, each line is as thick as every other, in whole device pixels, and lines
+    // that meet at a corner still meet. Run at 1, 1.25, 1.5 and 2 (QT_SCALE_FACTOR).
+    void linesHaveOneThicknessAtThisScale() {
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        const QImage image = f.form->grab().toImage();
+        const qreal ratio = f.form->devicePixelRatioF();
+        const int thickness = std::max(1, static_cast<int>(std::floor(ratio)));
+        const QColor textColour = f.form->palette().color(QPalette::WindowText);
+        const auto device = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+        // Each line's middle, in logical pixels, and whether it runs across.
+        const struct {
+            const char *name;
+            QPoint middle;
+            bool across;
+        } lines[] = {
+            {"Line1", {132, 13}, true},  {"Line2", {9, 13}, true},    {"Line3", {5, 27}, false},
+            {"Line4", {110, 40}, true},  {"Line5", {216, 27}, false}, {"Line6", {140, 53}, true},
+            {"Line7", {216, 63}, false}, {"Line8", {11, 53}, true},   {"Line9", {5, 63}, false}};
+        for (const auto &line : lines) {
+            const QPoint at(device(line.middle.x()), device(line.middle.y()));
+            int count = 0;
+            for (int step = -4; step <= 4; ++step) {
+                const QPoint pixel = line.across ? at + QPoint(0, step) : at + QPoint(step, 0);
+                count += image.pixelColor(pixel) == textColour ? 1 : 0;
+            }
+            QVERIFY2(count == thickness, qPrintable(QString("%1 is %2 device pixels thick at %3")
+                                                        .arg(line.name)
+                                                        .arg(count)
+                                                        .arg(ratio)));
+        }
+        for (const QPoint corner :
+             {QPoint(5, 13), QPoint(5, 40), QPoint(216, 40), QPoint(5, 53), QPoint(216, 53)})
+            QCOMPARE(image.pixelColor(device(corner.x()), device(corner.y())), textColour);
+    }
+
+    // The list's frame is whole: its top row is not covered by the "Schedule" heading's box,
+    // whose bottom row it shares.
+    void theListFrameIsWholeUnderItsHeading() {
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        const QImage image = f.form->grab().toImage();
+        const QRect heading = f.Control<QLabel>("Label1_1")->geometry();
+        const int top = f.List1()->geometry().top();
+        QCOMPARE(heading.bottom(), top);
+        const QColor frame = image.pixelColor(150, top);
+        QVERIFY(frame != Bgr(0x00C0FFC0));
+        for (int x = heading.left(); x <= heading.right(); ++x)
+            QCOMPARE(image.pixelColor(x, top), frame);
     }
 
     void rendersColoursAndFrameLines() {
@@ -272,28 +377,61 @@ private slots:
         QCOMPARE(f.form->pos(), QPoint(-40, 100)); // negative and partly off screen is kept
     }
 
-    void savedPlaceOffEveryScreenIsIgnored_data() {
+    // Out of reach on this screen (the offscreen platform's, 800 x 800 pixels), the window is
+    // moved fully onto it; with no place saved it keeps its own.
+    void aPlaceOutOfReachIsMovedOntoTheScreen_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("far left and up") << " -99990 \r\n-99990 \r\n";
-        QTest::newRow("beyond any screen") << " 1E+30 \r\n 1E+30 \r\n";
-        QTest::newRow("just past the right edge") << " 0 \r\n 12000 \r\n"; // 800 px
-        QTest::newRow("missing") << "";
-        QTest::newRow("one number") << " 15 \r\n";
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("far left and up") << " -99990 \r\n-99990 \r\n" << QPoint(0, 0);
+        QTest::newRow("beyond any screen") << " 1E+30 \r\n 1E+30 \r\n" << QPoint(570, 605);
+        QTest::newRow("a sliver at the bottom right") << " 11400 \r\n 11400 \r\n"
+                                                      << QPoint(570, 605); // 760 px
+        QTest::newRow("just past the right edge") << " 0 \r\n 12000 \r\n" << QPoint(570, 0);
+        QTest::newRow("title bar above the screen") << "-150 \r\n 1500 \r\n" << QPoint(100, 0);
+        QTest::newRow("missing") << "" << QPoint(30, 45);
+        QTest::newRow("one number") << " 15 \r\n" << QPoint(30, 45);
     }
 
-    void savedPlaceOffEveryScreenIsIgnored() {
+    void aPlaceOutOfReachIsMovedOntoTheScreen() {
         QFETCH(QString, file);
+        QFETCH(QPoint, place);
         Fixture f;
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
         f.folder.Write("nittei.txt", NumberedLines(183));
         if (!file.isEmpty())
             f.folder.Write("ichi.txt", file.toStdString());
         f.form->move(30, 45);
         QVERIFY(f.form->Load());
-        QCOMPARE(f.form->pos(), QPoint(30, 45));
+        QCOMPARE(f.form->pos(), place);
+        QVERIFY(QRect(0, 0, 800, 800).contains(f.form->frameGeometry()));
         QVERIFY(f.failures.empty());
-        f.form->show();
-        f.form->close();
-        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 675 \r\n 450 \r\n"));
+    }
+
+    // Run with two screens of different sizes side by side (see tests/window/CMakeLists.txt).
+    void aPlaceOutOfReachMovesOntoTheNearestOfTwoScreens_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QPoint>("place");
+        // The left screen is 1280 x 1024, the right one 1024 x 768 from x = 1280.
+        QTest::newRow("on the right screen") << " 1500 \r\n 22500 \r\n" << QPoint(1500, 100);
+        QTest::newRow("across both screens") << " 1500 \r\n 17700 \r\n" << QPoint(1180, 100);
+        QTest::newRow("below the right screen, beside the left one") << " 12000 \r\n 22500 \r\n"
+                                                                     << QPoint(1500, 573);
+        QTest::newRow("a sliver of the right screen") << " 10500 \r\n 34200 \r\n"
+                                                      << QPoint(2074, 573);
+        QTest::newRow("far right") << " 1500 \r\n 999000 \r\n" << QPoint(2074, 100);
+        QTest::newRow("left of the left screen") << " 16500 \r\n-15000 \r\n" << QPoint(0, 829);
+    }
+
+    void aPlaceOutOfReachMovesOntoTheNearestOfTwoScreens() {
+        if (QGuiApplication::screens().size() != 2)
+            QSKIP("needs the two-screen configuration");
+        QFETCH(QString, file);
+        QFETCH(QPoint, place);
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        f.folder.Write("ichi.txt", file.toStdString());
+        QVERIFY(f.form->Load());
+        QCOMPARE(f.form->pos(), place);
     }
 
     void doubleClickSavesThePlaceThenRefreshes() {
@@ -440,6 +578,225 @@ private slots:
         QCOMPARE(f.Label2()->textFormat(), Qt::PlainText);
         QCOMPARE(f.Label2()->text(), QString("<b>太字</b> &amp;"));
         QCOMPARE(f.List1()->item(0)->text(), QString("<i>x</i>"));
+    }
+
+    void keyboardRefreshesAsTheDoubleClickDoes() {
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        f.form->move(300, 200);
+        f.today = 2009y / May / 2;
+        QTest::keyClick(f.form.get(), Qt::Key_F5);
+        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 3000 \r\n 4500 \r\n"));
+        QCOMPARE(f.Label2()->text(), QString("E25"));
+        QVERIFY(f.failures.empty());
+
+        // A failure after the save, as after a double-click.
+        f.form->move(60, 30);
+        std::filesystem::remove(f.folder / "nittei.txt");
+        QTest::keyClick(f.form.get(), Qt::Key_F5);
+        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
+        QCOMPARE(f.failures.size(), 1u);
+        QCOMPARE(f.failures[0].kind(), FailureKind::FileNotFound);
+    }
+
+    void closeKeysCloseAndSaveThePlace_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+        QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q);
+        QTest::newRow("Ctrl+F4") << QKeySequence(Qt::CTRL | Qt::Key_F4);
+    }
+
+    void closeKeysCloseAndSaveThePlace() {
+        QFETCH(QKeySequence, keys);
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        f.form->move(120, 75);
+        QTest::keySequence(f.form.get(), keys);
+        QVERIFY(!f.form->isVisible());
+        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
+    }
+
+    // The menu, in English and in Japanese: refresh as a double-click would, and open the
+    // schedule file in the user's application, or say that none could.
+    void contextMenuRefreshesAndOpensTheScheduleFile_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("noProgram");
+        QTest::newRow("en") << "en_US" << QStringList{"Refresh\tF5", "Open the schedule file"}
+                            << "No program to open the schedule file";
+        QTest::newRow("ja") << "ja_JP"
+                            << QStringList{"最新の情報に更新\tF5", "予定表ファイルを開く"}
+                            << "を開くプログラムが見つかりません";
+    }
+
+    void contextMenuRefreshesAndOpensTheScheduleFile() {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, items);
+        QFETCH(QString, noProgram);
+        const Translations translations{QLocale(locale)};
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QList<QAction *> actions;
+        const auto openMenu = [&] {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(100, 60),
+                                    f.form->mapToGlobal(QPoint(100, 60)));
+            QApplication::sendEvent(f.form.get(), &event);
+        };
+        WithModal(openMenu, [&](QWidget *menu) {
+            QStringList shown;
+            for (QAction *action : menu->actions()) {
+                actions.append(action);
+                shown.append(action->text() + (action->shortcut().isEmpty()
+                                                   ? ""
+                                                   : "\t" + action->shortcut().toString()));
+            }
+            QCOMPARE(shown, items);
+        });
+        QCOMPARE(actions.size(), 2);
+
+        f.form->move(60, 30);
+        f.today = 2009y / May / 2;
+        actions[0]->trigger();
+        QCOMPARE(f.Label2()->text(), QString("E25"));
+        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
+
+        actions[1]->trigger();
+        QCOMPARE(f.opened, std::vector<std::filesystem::path>{f.folder / "nittei.txt"});
+        f.openSucceeds = false;
+        WithModal([&] { actions[1]->trigger(); },
+                  [&](QWidget *box) {
+                      const QString text = static_cast<QMessageBox *>(box)->text();
+                      QVERIFY2(text.contains(noProgram), qPrintable(text));
+                      QVERIFY(text.contains(FailureMessage::ShownPath(f.folder / "nittei.txt")));
+                  });
+        QVERIFY(f.failures.empty());
+        QVERIFY(f.form->isVisible()); // the program goes on
+    }
+
+    // Entries read whole: as a tooltip over today's label and each row, and as what a screen
+    // reader reads; an overlong entry up to 1000 characters.
+    void entriesReadWholeAsTooltips() {
+        Fixture f;
+        const std::string longEntry =
+            "7/24(金) オールスター第1戦 札幌ドーム 18:00 試合開始 雨天中止の場合は翌日に順延";
+        const std::string overlong = std::string(5000, 'x');
+        std::string emoji;
+        for (int i = 0; i < 3000; ++i)
+            emoji += "\xF0\x9F\x98\x80"; // U+1F600, two UTF-16 units
+        f.form->ApplyScheduleView({0, false, longEntry, {longEntry, "", overlong, emoji}});
+        const QString entry = QString::fromStdString(longEntry);
+        QCOMPARE(f.Label2()->text(), entry);
+        QVERIFY(ToolTipText(f.Label2()->toolTip()).startsWith(entry));
+        QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), entry);
+        QCOMPARE(f.List1()->item(1)->toolTip(), QString());
+        const QString cut = QString(1000, 'x') + QChar(0x2026);
+        QCOMPARE(f.List1()->item(2)->text(), cut);
+        QCOMPARE(ToolTipText(f.List1()->item(2)->toolTip()), cut);
+        const QString emojiRow = f.List1()->item(3)->text();
+        QVERIFY(emojiRow.size() <= 1001);
+        QVERIFY(!emojiRow.chopped(1).back().isHighSurrogate());
+        QCOMPARE(emojiRow.chopped(1), QString::fromStdString(emoji).left(emojiRow.size() - 1));
+        QCOMPARE(f.List1()->item(0)->text(), entry);
+        QCOMPARE(f.List1()->accessibleName(), QString("Schedule"));
+    }
+
+    // Every failure's message names the file and says what to do, in the user's language, with
+    // the error number as it always was.
+    void failureMessagesInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("failure"); // index into Failures()
+        QTest::addColumn<QString>("words");
+        const QStringList en = {
+            "Error 53\n\nCannot find the schedule file \"/p/nittei.txt\".\nPut nittei.txt in the "
+            "program's folder \"/p\"",
+            "Error 75\n\nCannot read the file \"/p/nittei.txt\": Permission denied.",
+            "Error 75\n\nCannot save the window's place in the file \"/p/ichi.txt\": Permission "
+            "denied.\nKeep the program in a folder you can write to",
+            "Error 75\n\nCannot save the window's place in the file \"/p/ichi.txt\": No space left "
+            "on device.\nFree some space on the disk",
+            "Error 75\n\n\"/p/nittei.txt\" is not a plain file",
+            "Error 75\n\nThe file \"/p/nittei.txt\" is larger than 16 MB",
+            "Error 9\n\nThe schedule file \"/p/nittei.txt\" holds more than 366 entries.\nA comma "
+            "outside double quotes",
+            "Error 75\n\nCannot read the file \"/p/nittei.txt\" as Shift_JIS",
+            "Error 62\n\nThe file \"/p/ichi.txt\" ended where a number was expected.",
+            "Error 7\n\nThere is not enough memory.",
+            "Error 51\n\nSomething went wrong that the program did not expect: clock unreadable.",
+            "Error 75\n\n\"/p/caf\uFFFD/nittei.txt\" is not a plain file"};
+        const QStringList ja = {
+            "エラー 53\n\n予定表ファイル「/p/nittei.txt」が見つかりません。\nnittei.txt "
+            "をプログラムのフォルダー「/p」",
+            "エラー 75\n\nファイル「/p/nittei.txt」を読み込めません",
+            "エラー 75\n\nウィンドウの位置をファイル「/p/ichi.txt」に保存できません",
+            "ディスクの空き容量を増やしてから",
+            "エラー 75\n\n「/p/nittei.txt」は通常のファイルではありません",
+            "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読み込める上限の 16 MB",
+            "エラー 9\n\n予定表ファイル「/p/nittei.txt」の項目が 366 件を超えています。",
+            "エラー 75\n\nファイル「/p/nittei.txt」を Shift_JIS として読み込めません",
+            "エラー 62\n\nファイル「/p/ichi.txt」は、数値があるはずの箇所で終わっています。",
+            "エラー 7\n\nメモリが不足しています。",
+            "エラー 51\n\n予期しないエラーが発生しました（clock unreadable）。",
+            "エラー 75\n\n「/p/caf\uFFFD/nittei.txt」は通常のファイルではありません"};
+        for (int i = 0; i < en.size(); ++i) {
+            QTest::addRow("en %d", i) << "en_US" << i << en[i];
+            QTest::addRow("ja %d", i) << "ja_JP" << i << ja[i];
+        }
+    }
+
+    void failureMessagesInTheUsersLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(int, failure);
+        QFETCH(QString, words);
+        const std::filesystem::path folder = "/p";
+        const std::vector<Failure> failures = {
+            Failure::FileNotFound(folder / "nittei.txt"),
+            Failure::CannotRead(folder / "nittei.txt", EACCES),
+            Failure::CannotWrite(folder / "ichi.txt", EACCES),
+            Failure::CannotWrite(folder / "ichi.txt", ENOSPC),
+            Failure::NotRegularFile(folder / "nittei.txt"),
+            Failure::TooLarge(folder / "nittei.txt", schedule::ScheduleFileLimit),
+            Failure::TooManyItems(folder / "nittei.txt", 366),
+            Failure::NoDecoder(folder / "nittei.txt", EINVAL),
+            Failure::PastEndOfFile(folder / "ichi.txt"),
+            Failure::OutOfMemory(),
+            Failure::Unexpected("clock unreadable"),
+            Failure::NotRegularFile("/p/caf\xE9/nittei.txt"),
+        };
+        const Translations translations{QLocale(locale)};
+        QCOMPARE(translations.japanese(), locale == "ja_JP");
+        const QString text = FailureMessage::Text(failures.at(static_cast<std::size_t>(failure)));
+        QVERIFY2(text.contains(words), qPrintable(text));
+    }
+
+    // The system's own texts stay as they are in every language.
+    void systemTextsStayInEveryLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("ja") << "ja_JP";
+    }
+
+    void systemTextsStayInEveryLanguage() {
+        QFETCH(QString, locale);
+        const Translations translations{QLocale(locale)};
+        Fixture f;
+        QCOMPARE(f.form->windowTitle(), QString("Today's Vandro 2009"));
+        QCOMPARE(f.Label2()->text(), QString("Today Game"));
+        QCOMPARE(f.Control<QLabel>("Label1_1")->text(), QString("Schedule"));
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        f.today = 2026y / December / 12;
+        QVERIFY(f.form->Load());
+        QCOMPARE(f.Control<QLabel>("Label1_0")->text(), QString("Today"));
+        QCOMPARE(f.Label2()->text(), QString("期間外です。"));
+        QCOMPARE(f.Rows(), QStringList{"終了"});
     }
 
     // The platform is chosen from the environment, before any application exists; the offscreen

@@ -1,0 +1,57 @@
+// The rule for a saved place on the screens of the moment, with screen layouts of every kind.
+
+#include "screen_placement.h"
+
+#include <QTest>
+
+using Areas = QList<QRect>;
+
+class ScreenPlacementTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reachablePlace_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<Areas>("areas");
+        QTest::addColumn<QPoint>("place");
+        const QSize size(230, 195);
+        const Areas one{{0, 0, 1280, 1000}}; // a panel takes the last 24 rows
+        const Areas small{{0, 0, 1024, 744}};
+        // A screen left of the main one, at negative coordinates, and smaller.
+        const Areas leftOfMain{{-1024, 0, 1024, 744}, {0, 0, 1920, 1056}};
+        QTest::newRow("fully shown") << QRect({200, 100}, size) << one << QPoint(200, 100);
+        QTest::newRow("partly off the left edge, reachable")
+            << QRect({-140, 100}, size) << one << QPoint(-140, 100);
+        QTest::newRow("a third of the width shown at the right edge")
+            << QRect({1280 - 77, 500}, size) << one << QPoint(1280 - 77, 500);
+        QTest::newRow("less than a third shown at the right edge")
+            << QRect({1280 - 76, 500}, size) << one << QPoint(1280 - 230, 500);
+        QTest::newRow("title bar just inside the bottom")
+            << QRect({300, 1000 - 24}, size) << one << QPoint(300, 1000 - 24);
+        QTest::newRow("title bar cut by the bottom")
+            << QRect({300, 1000 - 23}, size) << one << QPoint(300, 1000 - 195);
+        QTest::newRow("title bar cut by the top")
+            << QRect({300, -1}, size) << one << QPoint(300, 0);
+        QTest::newRow("saved on a larger screen, a sliver on this one")
+            << QRect({1000, 700}, size) << small << QPoint(1024 - 230, 744 - 195);
+        QTest::newRow("far away") << QRect({-50000, 40000}, size) << small
+                                  << QPoint(0, 744 - 195);
+        QTest::newRow("on the screen at negative coordinates")
+            << QRect({-900, 300}, size) << leftOfMain << QPoint(-900, 300);
+        QTest::newRow("across both screens") << QRect({-100, 300}, size) << leftOfMain
+                                             << QPoint(-100, 300);
+        QTest::newRow("below the smaller left screen")
+            << QRect({-900, 800}, size) << leftOfMain << QPoint(-900, 744 - 195);
+        QTest::newRow("no screens at all") << QRect({5, 6}, size) << Areas{} << QPoint(5, 6);
+    }
+
+    void reachablePlace() {
+        QFETCH(QRect, frame);
+        QFETCH(Areas, areas);
+        QFETCH(QPoint, place);
+        QCOMPARE(ReachablePlace(frame, 24, areas), place);
+    }
+};
+
+QTEST_GUILESS_MAIN(ScreenPlacementTest)
+#include "screen_placement_test.moc"

@@ -1,0 +1,124 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>FailureMessage</name>
+    <message>
+        <source>Error %1</source>
+        <translation>エラー %1</translation>
+    </message>
+    <message>
+        <source>Free some space on the disk, then close the window again.</source>
+        <translation>ディスクの空き容量を増やしてから、もう一度ウィンドウを閉じてください。</translation>
+    </message>
+    <message>
+        <source>Keep the program in a folder you can write to, or make this folder writable.</source>
+        <translation>書き込みできるフォルダーにプログラムを置くか、このフォルダーを書き込みできるようにしてください。</translation>
+    </message>
+    <message>
+        <source>Cannot read the file &quot;%1&quot;: %2.
+Check that your user may read it, or copy its text into a new file.</source>
+        <translation>ファイル「%1」を読み込めません（%2）。
+このファイルを読み込む権限があるか確認するか、内容を新しいファイルにコピーしてください。</translation>
+    </message>
+    <message>
+        <source>Cannot save the window&apos;s place in the file &quot;%1&quot;: %2.
+</source>
+        <translation>ウィンドウの位置をファイル「%1」に保存できません（%2）。
+</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a plain file: a folder, a pipe or a device stands in its place.
+Remove it, and put a plain text file there if it is the schedule.</source>
+        <translation>「%1」は通常のファイルではありません（フォルダー、パイプ、デバイスなどが置かれています）。
+これを削除してください。予定表の場合は、代わりにテキストファイルを置いてください。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is larger than %2, the most this program reads; a full schedule of 366 entries is far smaller.
+Check that it is the right file, and remove what does not belong in it.</source>
+        <translation>ファイル「%1」は、このプログラムが読み込める上限の %2 を超えています。366 件そろった予定表でも、これよりはるかに小さくなります。
+正しいファイルかどうか確認し、予定表に関係のない内容を削除してください。</translation>
+    </message>
+    <message>
+        <source>The schedule file &quot;%1&quot; holds more than %2 entries.
+A comma outside double quotes splits a line into two entries: put an entry that holds a comma in double quotes, like &quot;7/24 Game 1, Sapporo&quot;, and remove extra lines.</source>
+        <translation>予定表ファイル「%1」の項目が %2 件を超えています。
+ダブルクォーテーションで囲まれていないカンマがあると、1 行が 2 つの項目に分かれます。カンマを含む項目は &quot;7/24 第1戦, 札幌&quot; のようにダブルクォーテーションで囲み、余分な行を削除してください。</translation>
+    </message>
+    <message>
+        <source>Cannot read the file &quot;%1&quot; as Shift_JIS: the system has no converter for code page 932 (%2).
+Save the file as UTF-8 instead.</source>
+        <translation>ファイル「%1」を Shift_JIS として読み込めません。このシステムにはコードページ 932 の変換機能がありません（%2）。
+ファイルを UTF-8 で保存し直してください。</translation>
+    </message>
+    <message>
+        <source>Cannot find the schedule file &quot;%1&quot;.
+Put nittei.txt in the program&apos;s folder &quot;%2&quot; (not the current folder), then start the program again.</source>
+        <translation>予定表ファイル「%1」が見つかりません。
+nittei.txt をプログラムのフォルダー「%2」（現在のフォルダーではありません）に置いてから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; ended where a number was expected.
+Delete it; the program writes it anew when the window closes.</source>
+        <translation>ファイル「%1」は、数値があるはずの箇所で終わっています。
+このファイルを削除してください。ウィンドウを閉じるときに新しく作成されます。</translation>
+    </message>
+    <message>
+        <source>There is not enough memory.
+Close other programs, then start this one again.</source>
+        <translation>メモリが不足しています。
+ほかのプログラムを終了してから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>Something went wrong that the program did not expect: %1.
+Start the program again. If it happens again, please report it.</source>
+        <translation>予期しないエラーが発生しました（%1）。
+もう一度起動してください。繰り返し発生する場合はご報告ください。</translation>
+    </message>
+    <message>
+        <source>A control was given a value it cannot take.
+Start the program again. If it happens again, please report it.</source>
+        <translation>コントロールに設定できない値が指定されました。
+もう一度起動してください。繰り返し発生する場合はご報告ください。</translation>
+    </message>
+</context>
+<context>
+    <name>Fonts</name>
+    <message>
+        <source>season-schedule: no installed font covers Japanese, so Japanese text shows as empty boxes. Install one, for example with: sudo apt-get install fonts-ipafont-gothic</source>
+        <translation>season-schedule: 日本語を表示できるフォントがインストールされていないため、日本語が空白の四角で表示されます。次のコマンドなどでインストールしてください: sudo apt-get install fonts-ipafont-gothic</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Double-click or press F5 to refresh.</source>
+        <translation>ダブルクリックするか F5 キーを押すと、最新の情報に更新します。</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>最新の情報に更新</translation>
+    </message>
+    <message>
+        <source>Open the schedule file</source>
+        <translation>予定表ファイルを開く</translation>
+    </message>
+    <message>
+        <source>No program to open the schedule file &quot;%1&quot; was found.
+Open it with a text editor of your choice; double-click today&apos;s entry or press F5 after saving it.</source>
+        <translation>予定表ファイル「%1」を開くプログラムが見つかりません。
+お使いのテキストエディターで開いてください。保存したら、今日の予定をダブルクリックするか F5 キーを押してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TodayEntryAccessible</name>
+    <message>
+        <source>Refresh</source>
+        <translation>最新の情報に更新</translation>
+    </message>
+    <message>
+        <source>Saves the window&apos;s place, reads the schedule again and shows today&apos;s entry</source>
+        <translation>ウィンドウの位置を保存し、予定表を読み込み直して今日の予定を表示します</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,90 @@
+#include "accessibility.h"
+
+#include "form1.h"
+#include "frame_lines.h"
+
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace {
+
+// The window, as a window: Qt takes a plain top-level widget for a "filler".
+class Form1Accessible : public QAccessibleWidget {
+public:
+    explicit Form1Accessible(Form1 *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface *child(int index) const override {
+        const QList<QWidget *> children = Children();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (!child)
+            return -1;
+        return static_cast<int>(Children().indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+private:
+    // The controls, without the lines: decoration has nothing to say.
+    QList<QWidget *> Children() const {
+        QList<QWidget *> children;
+        for (QObject *object : widget()->children()) {
+            auto *child = qobject_cast<QWidget *>(object);
+            if (child && !child->isWindow() && !qobject_cast<FrameLines *>(child))
+                children.append(child);
+        }
+        return children;
+    }
+};
+
+// Today's entry: read as its text, and refreshed by its one action, as a double-click would.
+class TodayEntryAccessible : public QAccessibleWidget {
+    Q_DECLARE_TR_FUNCTIONS(TodayEntryAccessible)
+
+public:
+    TodayEntryAccessible(QLabel *label, Form1 *form)
+        : QAccessibleWidget(label, QAccessible::StaticText), form_(form) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return static_cast<QLabel *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    QString localizedActionName(const QString &name) const override {
+        return name == pressAction() ? tr("Refresh") : QString();
+    }
+    QString localizedActionDescription(const QString &name) const override {
+        return name == pressAction() ? tr("Saves the window's place, reads the schedule again "
+                                          "and shows today's entry")
+                                     : QString();
+    }
+    QStringList keyBindingsForAction(const QString &name) const override {
+        return name == pressAction() ? QStringList{"F5"} : QStringList();
+    }
+    void doAction(const QString &name) override {
+        if (name != pressAction())
+            return;
+        // After the screen reader's call has returned: a failure shows a modal message box.
+        QMetaObject::invokeMethod(form_, &Form1::Label2_DblClick, Qt::QueuedConnection);
+    }
+
+private:
+    Form1 *form_;
+};
+
+QAccessibleInterface *MakeAccessible(const QString &className, QObject *object) {
+    if (className == "Form1")
+        return new Form1Accessible(static_cast<Form1 *>(object));
+    auto *form = qobject_cast<Form1 *>(object->parent());
+    if (className == "QLabel" && form && object->objectName() == "Label2")
+        return new TodayEntryAccessible(static_cast<QLabel *>(object), form);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() { QAccessible::installFactory(MakeAccessible); }

@@ -1,0 +1,21 @@
+#pragma once
+
+// The window's Japanese font: the family it asks for, the faces that stand in where that family
+// is missing, and a word to the user when no installed font covers Japanese at all.
+
+#include <QCoreApplication>
+
+inline constexpr const char *JapaneseFontFamily = "ＭＳ ゴシック";
+
+class Fonts {
+    Q_DECLARE_TR_FUNCTIONS(Fonts)
+
+public:
+    // Where JapaneseFontFamily is missing, a Japanese gothic face stands in. Program-wide: call
+    // once, after the application exists.
+    static void SubstituteJapaneseGothic();
+
+    // Without a font that covers Japanese every character shows as an empty box; says so once on
+    // standard error. Gives whether there is such a font.
+    static bool CheckJapaneseFont();
+};

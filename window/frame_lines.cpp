@@ -1,0 +1,44 @@
+#include "frame_lines.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The device pixel where logical pixel `v` begins.
+int DevicePixel(int v, qreal ratio) { return static_cast<int>(std::lround(v * ratio)); }
+
+// The device pixels a line covers: from where its first logical pixel begins to where its last
+// one ends, `thickness` device pixels across.
+QRect DeviceRect(const QLine &line, qreal ratio, int thickness) {
+    const int left = std::min(line.x1(), line.x2()), right = std::max(line.x1(), line.x2());
+    const int top = std::min(line.y1(), line.y2()), bottom = std::max(line.y1(), line.y2());
+    const int x = DevicePixel(left, ratio), y = DevicePixel(top, ratio);
+    const int width =
+        std::max(DevicePixel(right + 1, ratio), DevicePixel(right, ratio) + thickness) - x;
+    const int height =
+        std::max(DevicePixel(bottom + 1, ratio), DevicePixel(bottom, ratio) + thickness) - y;
+    return line.dy() == 0 ? QRect(x, y, width, thickness) : QRect(x, y, thickness, height);
+}
+
+} // namespace
+
+FrameLines::FrameLines(QList<QLine> lines, QWidget *parent)
+    : QWidget(parent), lines_(std::move(lines)) {
+    setObjectName("FrameLines");
+    setGeometry(parent->rect());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FrameLines::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio)); // device pixels
+    const int thickness = std::max(1, static_cast<int>(std::floor(ratio)));
+    const QColor colour = palette().color(QPalette::WindowText);
+    for (const QLine &line : lines_)
+        painter.fillRect(DeviceRect(line, ratio, thickness), colour);
+}
