@@ -40,12 +40,14 @@ private:
     }
 };
 
-// Today's entry: read as its text, and refreshed by its one action, as a double-click would.
-class TodayEntryAccessible : public QAccessibleWidget {
-    Q_DECLARE_TR_FUNCTIONS(TodayEntryAccessible)
+// The window's labels, read as their text; today's entry is refreshed by its one action, as a
+// double-click would. (A label's interface is made while Qt constructs it, before it has its
+// name, so which label it is is asked only when needed.)
+class Form1LabelAccessible : public QAccessibleWidget {
+    Q_DECLARE_TR_FUNCTIONS(Form1LabelAccessible)
 
 public:
-    TodayEntryAccessible(QLabel *label, Form1 *form)
+    Form1LabelAccessible(QLabel *label, Form1 *form)
         : QAccessibleWidget(label, QAccessible::StaticText), form_(form) {}
 
     QString text(QAccessible::Text kind) const override {
@@ -53,26 +55,32 @@ public:
             return static_cast<QLabel *>(widget())->text();
         return QAccessibleWidget::text(kind);
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+
+    QStringList actionNames() const override {
+        return IsTodaysEntry() ? QStringList{pressAction()} : QStringList();
+    }
     QString localizedActionName(const QString &name) const override {
-        return name == pressAction() ? tr("Refresh") : QString();
+        return IsRefresh(name) ? tr("Refresh") : QString();
     }
     QString localizedActionDescription(const QString &name) const override {
-        return name == pressAction() ? tr("Saves the window's place, reads the schedule again "
-                                          "and shows today's entry")
-                                     : QString();
+        return IsRefresh(name) ? tr("Saves the window's place, reads the schedule again and "
+                                    "shows today's entry")
+                               : QString();
     }
     QStringList keyBindingsForAction(const QString &name) const override {
-        return name == pressAction() ? QStringList{"F5"} : QStringList();
+        return IsRefresh(name) ? QStringList{"F5"} : QStringList();
     }
     void doAction(const QString &name) override {
-        if (name != pressAction())
+        if (!IsRefresh(name))
             return;
         // After the screen reader's call has returned: a failure shows a modal message box.
         QMetaObject::invokeMethod(form_, &Form1::Label2_DblClick, Qt::QueuedConnection);
     }
 
 private:
+    bool IsTodaysEntry() const { return widget()->objectName() == "Label2"; }
+    bool IsRefresh(const QString &name) const { return IsTodaysEntry() && name == pressAction(); }
+
     Form1 *form_;
 };
 
@@ -80,8 +88,8 @@ QAccessibleInterface *MakeAccessible(const QString &className, QObject *object) 
     if (className == "Form1")
         return new Form1Accessible(static_cast<Form1 *>(object));
     auto *form = qobject_cast<Form1 *>(object->parent());
-    if (className == "QLabel" && form && object->objectName() == "Label2")
-        return new TodayEntryAccessible(static_cast<QLabel *>(object), form);
+    if (className == "QLabel" && form)
+        return new Form1LabelAccessible(static_cast<QLabel *>(object), form);
     return nullptr;
 }
 

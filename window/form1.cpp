@@ -159,6 +159,11 @@ QString EntryToolTip(const QString &entry) {
     return entry.isEmpty() ? QString() : Qt::convertFromPlainText(entry, Qt::WhiteSpaceNormal);
 }
 
+// The hint below today's entry in its tooltip, on one line: the entry above wraps to its width.
+QString RefreshHint(const QString &hint) {
+    return "<p style=\"white-space:pre\"><i>" + hint.toHtmlEscaped() + "</i></p>";
+}
+
 // A saved place in pixels; places beyond any screen are brought within reach of int first.
 int PlacePixels(float twips) {
     constexpr float limit = 1e6f * TwipsPerPixel;
@@ -244,7 +249,7 @@ void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
     Label1[0]->setText("Today");
     Label2->setText(ShownEntry(view.TodayText));
     Label2->setToolTip(EntryToolTip(Label2->text()) +
-                       Qt::convertFromPlainText(tr("Double-click or press F5 to refresh.")));
+                       RefreshHint(tr("Double-click or press F5 to refresh.")));
     List1->clear();
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(view.Rows.size()));

@@ -41,7 +41,7 @@ void ShowFailure(const schedule::Failure &failure) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    PreferX11UnderWayland();
+    ChoosePlatform();
     QApplication application(argc, argv);
     application.setWindowIcon(QIcon(IconResource));
     const Translations translations(QLocale::system());

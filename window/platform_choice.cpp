@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-void PreferX11UnderWayland() {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+void ChoosePlatform() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
-    qputenv("QT_QPA_PLATFORM", "xcb;wayland"); // Wayland where the X11 platform cannot start
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    else
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }

@@ -219,6 +219,41 @@ class Program:
         x("xdotool", "windowactivate", "--sync", box[0], "key", "Return")
         return self.process.wait(timeout=15)
 
+    def windows(self):
+        """Every window of the program, override-redirect ones (menus, tooltips) included."""
+        return set(x("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                     str(self.process.pid), "").split())
+
+    def dialog_text(self, words, timeout=15.0):
+        """The text of a message box that holds `words`, as a screen reader reads it."""
+        def find():
+            texts = []
+
+            def walk(node):
+                if node.getRoleName() == "label" and node.name:
+                    texts.append(node.name)
+                for index in range(node.childCount):
+                    walk(node.getChildAtIndex(index))
+
+            walk(self.accessible())
+            return " ".join(texts) if any(words in text for text in texts) else None
+        return wait_for(f"a message with {words!r}", find, timeout)
+
+    def key(self, window, *keys):
+        x("xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", *keys)
+
+    def find(self, role, name=None, root=None):
+        """The first accessible node of the program with this role (and name), or None."""
+        def walk(node):
+            if node.getRoleName() == role and (name is None or node.name == name):
+                return node
+            for index in range(node.childCount):
+                found = walk(node.getChildAtIndex(index))
+                if found:
+                    return found
+            return None
+        return walk(root or self.accessible())
+
     def close(self, window):
         x("wmctrl", "-i", "-c", window)
         return self.process.wait(timeout=15)
@@ -435,6 +470,195 @@ class EndToEnd(unittest.TestCase):
                 program.process.send_signal(number)
                 self.assertEqual(program.process.wait(timeout=15), 0)
                 self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+
+    def test_plain_utf8_schedule_shows_as_the_code_page_932_one_does(self):
+        with open(SAMPLE, "rb") as file:
+            utf8 = file.read().decode("cp932").replace("\r\n", "\n").encode("utf-8")
+        program = self.program(utf8).start("2009-07-24 09:00:00")
+        program.window()
+        labels, rows, _ = program.shown()
+        self.assertIn("7/24(金) オールスター第1戦, 札幌ドーム", labels)
+        self.assertEqual(rows[-1], "10/6(火) 最終戦 大阪戦 18:00 本拠地")
+
+    def test_japanese_user_gets_the_message_in_japanese(self):
+        # No generated ja_JP locale is needed: Qt takes the language from LANG as it is.
+        program = self.program(None, None).start(
+            "2009-05-01 12:00:00", environment={"LANG": "ja_JP.UTF-8", "LANGUAGE": None,
+                                                "LC_ALL": None, "LC_MESSAGES": None})
+        text = program.alert_text()
+        self.assertIn("エラー 53", text)
+        self.assertIn(f"予定表ファイル「{program.path('nittei.txt')}」が見つかりません。", text)
+        self.assertIn(f"プログラムのフォルダー「{program.folder}」", text)
+        self.assertEqual(program.dismiss_alert(), 1)
+
+    def test_hovering_shows_the_whole_entry(self):
+        long_entry = "7/24(金) オールスター第1戦 札幌ドーム 18:00 試合開始 雨天中止の場合は翌日に順延"
+        entries = [f"E{day}" for day in range(183)]
+        entries[24] = long_entry
+        program = self.program(cp932_lines(entries)).start("2009-05-01 12:00:00")
+        window = program.window()
+        before = program.windows()
+        corner_x, corner_y = program.client_corner(window)
+        x("xdotool", "mousemove", "--sync", str(corner_x + 100), str(corner_y + 30))
+        tip = wait_for("the tooltip", lambda: program.find("tool tip"), timeout=10)
+        self.assertIn(long_entry, tip.name)
+        # A picture of the tooltip beside the window, to look at.
+        wait_for("the tooltip's window", lambda: program.windows() - before)
+        shot = os.environ.get("SCHEDULE_E2E_SHOTS")
+        if shot:
+            x("import", "-window", "root", "-crop", f"560x180+{corner_x - 10}+{corner_y - 30}",
+              os.path.join(shot, "tooltip.png"))
+
+    def test_screen_reader_reads_the_window_and_can_refresh(self):
+        program = self.program().start("2009-05-01 12:00:00")
+        window = program.window()
+        application = program.accessible()
+        frame = wait_for("the frame", lambda: program.find("frame", CAPTION))
+        roles = [frame.getChildAtIndex(i).getRoleName() for i in range(frame.childCount)]
+        self.assertEqual(sorted(roles), ["label", "label", "label", "list"])
+        self.assertIsNone(program.find("filler", root=application))
+        self.assertEqual(program.find("list").name, "Schedule")
+        today = program.find("label", "5/1(金) 札幌戦 18:00 本拠地")
+        self.assertIn("F5", today.description)
+        action = today.queryAction()
+        self.assertEqual(action.nActions, 1)
+        self.assertIn("reads the schedule again", action.getDescription(0))
+        self.assertEqual(action.getKeyBinding(0), "F5")
+        x("xdotool", "windowmove", "--sync", window, "330", "240")
+        wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
+        program.write("nittei.txt", cp932_lines(f"changed {day}" for day in range(183)))
+        action.doAction(0)
+        wait_for("the refresh", lambda: "changed 24" in program.shown()[0])
+        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
+
+    def test_keyboard_refreshes_and_closes(self):
+        program = self.program().start("2009-05-01 12:00:00")
+        window = program.window()
+        x("xdotool", "windowmove", "--sync", window, "330", "240")
+        wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
+        program.write("nittei.txt", cp932_lines(f"changed {day}" for day in range(183)))
+        program.key(window, "F5")
+        wait_for("the refresh", lambda: "changed 24" in program.shown()[0])
+        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
+        x("xdotool", "windowmove", "--sync", window, "450", "315")
+        wait_for("the move", lambda: program.frame_corner(window) == (450, 315))
+        program.key(window, "ctrl+w")
+        self.assertEqual(program.process.wait(timeout=15), 0)
+        self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+
+    def test_menu_opens_the_schedule_in_the_users_application_or_says_it_cannot(self):
+        tools = tempfile.mkdtemp(prefix="season-schedule-tools-")
+        self.addCleanup(shutil.rmtree, tools)
+        opened = os.path.join(tools, "opened")
+        with open(os.path.join(tools, "xdg-open"), "w") as file:
+            file.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+        os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+        for name, path in (("an application", tools + ":/usr/bin:/bin"), ("none", "/nowhere")):
+            with self.subTest(name):
+                program = self.program().start("2009-05-01 12:00:00", environment={
+                    "PATH": path, "XDG_CURRENT_DESKTOP": None, "DESKTOP_SESSION": None})
+                window = program.window()
+                windows = program.windows()
+                corner_x, corner_y = program.client_corner(window)
+                x("xdotool", "mousemove", "--sync", str(corner_x + 150), str(corner_y + 110),
+                  "click", "3")
+                # The menu is a window of its own; its second item opens the schedule file.
+                wait_for("the menu", lambda: program.windows() - windows)
+                x("xdotool", "key", "Down", "Down", "Return")
+                if name == "an application":
+                    wait_for("the application", lambda: os.path.exists(opened))
+                    with open(opened) as file:
+                        self.assertEqual(file.read(), "file://" + program.path("nittei.txt") + "\n")
+                else:
+                    text = program.dialog_text("No program to open the schedule file")
+                    self.assertIn(program.path("nittei.txt"), text)
+                    x("xdotool", "key", "Return")
+                    wait_for("the message to go", lambda: program.find("alert") is None)
+                self.assertIsNone(program.process.poll())
+                self.assertEqual(program.close(window), 0)
+
+    def test_a_place_that_leaves_a_sliver_on_this_screen_is_moved_onto_it(self):
+        # 1257 and 976 pixels: on this 1280 x 1024 screen, 23 pixels of the window show.
+        program = self.program(position=b" 14640 \r\n 18855 \r\n").start("2009-05-01 12:00:00")
+        window = program.window()
+        left, top = program.frame_corner(window)
+        client_x, client_y = program.client_corner(window)
+        width, height = (int(v) for v in x("xdotool", "getwindowgeometry", window)
+                         .split("Geometry:")[1].split()[0].split("x"))
+        right, bottom = client_x + width + (client_x - left), client_y + height
+        self.assertTrue(0 <= left and 0 <= top and right <= 1280 and bottom <= 1024,
+                        (left, top, right, bottom))
+        self.assertEqual(program.close(window), 0)
+
+    def test_a_failure_after_the_start_ends_with_status_1(self):
+        with self.subTest("refresh without a schedule"):
+            program = self.program().start("2009-05-01 12:00:00")
+            window = program.window()
+            x("xdotool", "windowmove", "--sync", window, "330", "240")
+            wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
+            os.remove(program.path("nittei.txt"))
+            program.double_click(window, 40, 30)
+            self.assertIn("Error 53", program.alert_text())
+            self.assertEqual(program.dismiss_alert(), 1)
+            self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
+        with self.subTest("a close whose save fails"):
+            program = self.program().start("2009-05-01 12:00:00")
+            window = program.window()
+            os.remove(program.path("ichi.txt"))
+            os.mkdir(program.path("ichi.txt"))
+            x("wmctrl", "-i", "-c", window)
+            self.assertIn("not a plain file", program.alert_text())
+            self.assertEqual(program.dismiss_alert(), 1)
+
+    def test_a_wayland_session_with_an_x_server_uses_it(self):
+        # WAYLAND_DISPLAY names no compositor; Qt is left to choose its platform.
+        program = self.program().start("2009-05-01 12:00:00", environment={
+            "WAYLAND_DISPLAY": f"nowhere-{os.getpid()}", "QT_QPA_PLATFORM": None})
+        window = program.window()
+        self.assertEqual(program.frame_corner(window), (200, 100))
+        self.assertEqual(program.close(window), 0)
+
+    @unittest.skipUnless(shutil.which("weston"), "weston is not installed")
+    def test_a_wayland_session_without_an_x_server(self):
+        runtime = tempfile.mkdtemp(prefix="season-schedule-wayland-")
+        self.addCleanup(shutil.rmtree, runtime)
+        os.chmod(runtime, 0o700)
+        weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--socket=wl-e2e",
+                                   "--idle-time=0"], env=dict(os.environ, XDG_RUNTIME_DIR=runtime),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(weston.wait)
+        self.addCleanup(weston.terminate)
+        wait_for("weston", lambda: os.path.exists(os.path.join(runtime, "wl-e2e")))
+        program = self.program().start("2009-05-01 12:00:00", environment={
+            "WAYLAND_DISPLAY": "wl-e2e", "XDG_RUNTIME_DIR": runtime, "DISPLAY": None,
+            "QT_QPA_PLATFORM": None})
+        frame = wait_for("the window", lambda: program.find("frame", CAPTION))
+        self.assertTrue(frame.getState().contains(pyatspi.STATE_SHOWING))
+        self.assertIn("5/1(金) 札幌戦 18:00 本拠地", program.shown()[0])
+        program.process.send_signal(signal.SIGTERM)
+        self.assertEqual(program.process.wait(timeout=15), 0)
+        self.assertNotIn("Could not", program.error_output())
+
+    def test_the_fixed_size_window_offers_no_maximize(self):
+        program = self.program().start("2009-05-01 12:00:00")
+        window = program.window()
+        actions = wait_for("the allowed actions", lambda: x(
+            "xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS").partition("=")[2])
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        self.assertNotIn("MAXIMIZE", actions)
+        self.assertEqual(program.close(window), 0)
+
+    def test_without_a_japanese_font_it_starts_and_says_so(self):
+        config = os.path.join(tempfile.mkdtemp(prefix="season-schedule-fonts-"), "fonts.conf")
+        self.addCleanup(shutil.rmtree, os.path.dirname(config))
+        with open(config, "w") as file:
+            file.write('<?xml version="1.0"?><fontconfig><dir>/usr/share/fonts/truetype/dejavu'
+                       f'</dir><cachedir>{os.path.dirname(config)}</cachedir></fontconfig>')
+        program = self.program().start("2009-05-01 12:00:00",
+                                        environment={"FONTCONFIG_FILE": config})
+        window = program.window()
+        self.assertEqual(program.close(window), 0)
+        self.assertEqual(program.error_output().count("no installed font covers Japanese"), 1)
 
     def test_screenshot_shows_the_colours_and_frame(self):
         program = self.program().start("2009-05-01 12:00:00")

@@ -801,7 +801,7 @@ private slots:
 
     // The platform is chosen from the environment, before any application exists; the offscreen
     // platform of this test is put back afterwards.
-    void x11IsPreferredUnderWaylandWithXWayland_data() {
+    void platformFollowsTheSession_data() {
         QTest::addColumn<QByteArray>("chosen"); // QT_QPA_PLATFORM before; empty: unset
         QTest::addColumn<QByteArray>("wayland");
         QTest::addColumn<QByteArray>("display");
@@ -809,14 +809,14 @@ private slots:
         QTest::newRow("wayland with XWayland") << QByteArray() << QByteArray("wayland-0")
                                                << QByteArray(":0") << QByteArray("xcb;wayland");
         QTest::newRow("wayland alone")
-            << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray();
+            << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray("wayland;xcb");
         QTest::newRow("X11 session")
             << QByteArray() << QByteArray() << QByteArray(":0") << QByteArray();
         QTest::newRow("user's choice stays") << QByteArray("wayland") << QByteArray("wayland-0")
                                              << QByteArray(":0") << QByteArray("wayland");
     }
 
-    void x11IsPreferredUnderWaylandWithXWayland() {
+    void platformFollowsTheSession() {
         QFETCH(QByteArray, chosen);
         QFETCH(QByteArray, wayland);
         QFETCH(QByteArray, display);
@@ -827,7 +827,7 @@ private slots:
         const QByteArray values[] = {chosen, wayland, display};
         for (int i = 0; i < 3; ++i)
             values[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], values[i]);
-        PreferX11UnderWayland();
+        ChoosePlatform();
         const QByteArray after = qgetenv("QT_QPA_PLATFORM");
         for (int i = 0; i < 3; ++i)
             saved[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
