@@ -16,6 +16,26 @@ template=$(<"$folder/season-schedule.desktop.in")
 entry=${template//@EXEC@/"\"$exec_path\""}
 entry=${entry//@ICON@/"$icon_path"}
 printf '%s\n' "$entry" >"$folder/season-schedule.desktop"
+
+# The packages the program needs, from debian-packages.txt; a Japanese font of any package will
+# do. Only where Debian's package tools are there.
+if command -v dpkg-query >/dev/null && [ -e "$folder/debian-packages.txt" ]; then
+    missing=()
+    while read -r package _; do
+        case $package in '' | '#'*) continue ;; esac
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' &&
+            continue
+        if [[ $package == fonts-* ]] && command -v fc-list >/dev/null &&
+            [ -n "$(fc-list :lang=ja family)" ]; then
+            continue
+        fi
+        missing+=("$package")
+    done <"$folder/debian-packages.txt"
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "The program needs packages that are not installed. Add them with:"
+        echo "    sudo apt-get install ${missing[*]}"
+    fi
+fi
 [ "${1:-}" = --folder-only ] && exit 0
 
 menu=${XDG_DATA_HOME:-$HOME/.local/share}/applications

@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh \
     cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
-    qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev fonts-ipafont-gothic \
-    xvfb openbox xdotool x11-utils wmctrl imagemagick faketime \
+    qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
+    libgl-dev libx11-dev fonts-ipafont-gothic desktop-file-utils \
+    xvfb openbox xdotool x11-utils wmctrl imagemagick faketime weston \
     dbus at-spi2-core python3 python3-pyatspi
 
 werror=OFF
@@ -25,7 +26,6 @@ build/fuzz/tests/fuzz/schedule_fuzz -max_total_time="$fuzz_seconds" -max_len=409
     -artifact_prefix="$work/" -print_final_stats=1 "$work" tests/fuzz/corpus >"$work/log" 2>&1 ||
     { tail -n 40 "$work/log"; exit 1; }
 tail -n 6 "$work/log"
-
 
 echo "== Sanitizer build and test"
 cmake --preset sanitize -DSCHEDULE_WERROR=$werror >/dev/null

@@ -56,6 +56,14 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 pass
 
+# The packages the program needs: listed in the folder, and the missing ones named in one line.
+grep -q '^qt6-wayland ' "$fresh/debian-packages.txt" || fail "no package list in the folder"
+printf 'no-such-package-here  # missing\nbash  # there\nalso-missing\n' >>"$fresh/debian-packages.txt"
+advice=$("$fresh/set-up.sh" --folder-only)
+grep -qxF "    sudo apt-get install no-such-package-here also-missing" <<<"$advice" ||
+    fail "set-up.sh did not name the missing packages: $advice"
+pass
+
 mine="$work/mine"
 mkdir -p "$mine"
 printf 'my own\r\n' >"$mine/nittei.txt"
@@ -69,6 +77,7 @@ pass
 (cd "$build" && cpack -B "$work/package" >/dev/null)
 listing=$(tar tzf "$work"/package/*.tar.gz)
 grep -q '/season-schedule$' <<<"$listing" || fail "the archive has no executable"
+grep -q '/debian-packages.txt$' <<<"$listing" || fail "the archive has no package list"
 grep -q '/nittei.txt$' <<<"$listing" && fail "the archive would overwrite a schedule when unpacked"
 pass
 echo "packaging: $checks groups of checks passed"

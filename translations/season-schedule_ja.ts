@@ -111,7 +111,7 @@ Open it with a text editor of your choice; double-click today&apos;s entry or pr
     </message>
 </context>
 <context>
-    <name>TodayEntryAccessible</name>
+    <name>Form1LabelAccessible</name>
     <message>
         <source>Refresh</source>
         <translation>最新の情報に更新</translation>

@@ -159,9 +159,13 @@ QString EntryToolTip(const QString &entry) {
     return entry.isEmpty() ? QString() : Qt::convertFromPlainText(entry, Qt::WhiteSpaceNormal);
 }
 
-// The hint below today's entry in its tooltip, on one line: the entry above wraps to its width.
-QString RefreshHint(const QString &hint) {
-    return "<p style=\"white-space:pre\"><i>" + hint.toHtmlEscaped() + "</i></p>";
+QString RefreshHint() { return Form1::tr("Double-click or press F5 to refresh."); }
+
+// Today's entry's tooltip: the entry, and below it the hint on one line (the entry wraps to its
+// width).
+QString TodayToolTip(const QString &entry) {
+    return EntryToolTip(entry) + "<p style=\"white-space:pre\"><i>" +
+           RefreshHint().toHtmlEscaped() + "</i></p>";
 }
 
 // A saved place in pixels; places beyond any screen are brought within reach of int first.
@@ -219,7 +223,7 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     List1->raise();
     // A screen reader names the list after its heading.
     List1->setAccessibleName(Label1[1]->text());
-    Label2->setAccessibleDescription(tr("Double-click or press F5 to refresh."));
+    Label2->setAccessibleDescription(RefreshHint());
     Label2->installEventFilter(this);
 
     refreshAction_ = new QAction(tr("Refresh"), this);
@@ -248,8 +252,7 @@ void Form1::RefreshWindow() {
 void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
     Label1[0]->setText("Today");
     Label2->setText(ShownEntry(view.TodayText));
-    Label2->setToolTip(EntryToolTip(Label2->text()) +
-                       RefreshHint(tr("Double-click or press F5 to refresh.")));
+    Label2->setToolTip(TodayToolTip(Label2->text()));
     List1->clear();
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(view.Rows.size()));
@@ -294,7 +297,7 @@ int Form1::TitleBarHeight() const {
 
 void Form1::Label2_DblClick() {
     const bool done = RunHandlerSteps([this] {
-        schedule::SaveWindowPosition(programFolder_, CurrentPosition());
+        SavePlace();
         RefreshWindow();
     });
     if (!done)
@@ -302,8 +305,7 @@ void Form1::Label2_DblClick() {
 }
 
 void Form1::closeEvent(QCloseEvent *event) {
-    if (RunHandlerSteps(
-            [this] { schedule::SaveWindowPosition(programFolder_, CurrentPosition()); })) {
+    if (RunHandlerSteps([this] { SavePlace(); })) {
         event->accept();
         return;
     }
@@ -312,10 +314,11 @@ void Form1::closeEvent(QCloseEvent *event) {
 }
 
 void Form1::SaveBeforeSessionEnds() {
-    if (!RunHandlerSteps(
-            [this] { schedule::SaveWindowPosition(programFolder_, CurrentPosition()); }))
+    if (!RunHandlerSteps([this] { SavePlace(); }))
         EndAfterFailure();
 }
+
+void Form1::SavePlace() { schedule::SaveWindowPosition(programFolder_, CurrentPosition()); }
 
 void Form1::contextMenuEvent(QContextMenuEvent *event) {
     QMenu menu(this);

@@ -64,6 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void SavePlace();
     void OpenScheduleFile();
     void MoveToSavedPlace(const std::optional<schedule::WindowPosition> &position);
     [[nodiscard]] QSize FrameSize() const;
