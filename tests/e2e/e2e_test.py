@@ -196,20 +196,8 @@ class Program:
         return labels, rows, selected
 
     def alert_text(self, timeout=15.0):
-        """The text of the message box the program shows, as a screen reader reads it."""
-        def find():
-            texts = []
-
-            def walk(node):
-                if node.getRoleName() == "label" and node.name:
-                    texts.append(node.name)
-                for index in range(node.childCount):
-                    walk(node.getChildAtIndex(index))
-
-            walk(self.accessible())
-            return " ".join(texts) if any(text.startswith(("Error", "エラー"))
-                                          for text in texts) else None
-        return wait_for("the message box", find, timeout)
+        """The text of the failure message box the program shows."""
+        return self.dialog_text(("Error", "エラー"), timeout, starts=True)
 
     def dismiss_alert(self):
         """Return on the message box; gives the program's exit status."""
@@ -224,8 +212,12 @@ class Program:
         return set(x("xdotool", "search", "--all", "--onlyvisible", "--pid",
                      str(self.process.pid), "").split())
 
-    def dialog_text(self, words, timeout=15.0):
-        """The text of a message box that holds `words`, as a screen reader reads it."""
+    def dialog_text(self, words, timeout=15.0, starts=False):
+        """The text of a message box with a label that holds `words` (or starts with one of
+        them), as a screen reader reads it."""
+        def matches(text):
+            return text.startswith(words) if starts else words in text
+
         def find():
             texts = []
 
@@ -236,7 +228,7 @@ class Program:
                     walk(node.getChildAtIndex(index))
 
             walk(self.accessible())
-            return " ".join(texts) if any(words in text for text in texts) else None
+            return " ".join(texts) if any(matches(text) for text in texts) else None
         return wait_for(f"a message with {words!r}", find, timeout)
 
     def key(self, window, *keys):

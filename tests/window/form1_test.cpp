@@ -578,6 +578,8 @@ private slots:
         QCOMPARE(f.Label2()->textFormat(), Qt::PlainText);
         QCOMPARE(f.Label2()->text(), QString("<b>太字</b> &amp;"));
         QCOMPARE(f.List1()->item(0)->text(), QString("<i>x</i>"));
+        QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), QString("<i>x</i>"));
+        QVERIFY(ToolTipText(f.Label2()->toolTip()).startsWith("<b>太字</b> &amp;"));
     }
 
     void keyboardRefreshesAsTheDoubleClickDoes() {
