@@ -340,7 +340,10 @@ void Form1::OpenScheduleFile() {
 }
 
 bool Form1::OpenInDefaultApplication(const std::filesystem::path &file) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.native())));
+    // Percent-encoded from the path's own bytes, so that a folder name that is not UTF-8 arrives
+    // as it is.
+    const QByteArray path(file.native().data(), static_cast<qsizetype>(file.native().size()));
+    return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + path.toPercentEncoding("/")));
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {

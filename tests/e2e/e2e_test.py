@@ -547,7 +547,8 @@ class EndToEnd(unittest.TestCase):
         os.chmod(os.path.join(tools, "xdg-open"), 0o755)
         for name, path in (("an application", tools + ":/usr/bin:/bin"), ("none", "/nowhere")):
             with self.subTest(name):
-                program = self.program().start("2009-05-01 12:00:00", environment={
+                # A folder name that is not UTF-8 reaches the application as its own bytes.
+                program = self.program(folder_name=b"caf\xe9").start("2009-05-01 12:00:00", environment={
                     "PATH": path, "XDG_CURRENT_DESKTOP": None, "DESKTOP_SESSION": None})
                 window = program.window()
                 windows = program.windows()
@@ -560,10 +561,11 @@ class EndToEnd(unittest.TestCase):
                 if name == "an application":
                     wait_for("the application", lambda: os.path.exists(opened))
                     with open(opened) as file:
-                        self.assertEqual(file.read(), "file://" + program.path("nittei.txt") + "\n")
+                        self.assertEqual(file.read(), "file://" + os.path.join(
+                            program.root, "caf%E9", "nittei.txt") + "\n")
                 else:
                     text = program.dialog_text("No program to open the schedule file")
-                    self.assertIn(program.path("nittei.txt"), text)
+                    self.assertIn(os.path.join(program.root, "caf\ufffd", "nittei.txt"), text)
                     x("xdotool", "key", "Return")
                     wait_for("the message to go", lambda: program.find("alert") is None)
                 self.assertIsNone(program.process.poll())
