@@ -42,8 +42,8 @@ std::filesystem::path FollowLinks(const std::filesystem::path &file) {
     ThrowCannotWrite(file, ELOOP);
 }
 
-bool IsTemporaryName(const std::string &name, const std::string &target) {
-    const std::string prefix = target + std::string(TemporaryInfix);
+// Whether `name` is "<prefix>XXXXXX.tmp", where `prefix` is the target's name and the infix.
+bool IsTemporaryName(const std::string &name, const std::string &prefix) {
     if (name.size() != prefix.size() + TemporaryRandomLength + TemporarySuffix.size())
         return false;
     if (!name.starts_with(prefix) || !name.ends_with(TemporarySuffix))
@@ -78,14 +78,14 @@ void RemoveLeftover(const std::filesystem::path &leftover, const struct stat &no
 }
 
 void RemoveLeftovers(const std::filesystem::path &target, const struct stat &now) {
-    const std::string targetName = target.filename().string();
+    const std::string prefix = target.filename().string() + std::string(TemporaryInfix);
     std::error_code error;
     for (std::filesystem::directory_iterator
              entry(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path(),
                    error),
          end;
          !error && entry != end; entry.increment(error)) {
-        if (IsTemporaryName(entry->path().filename().string(), targetName))
+        if (IsTemporaryName(entry->path().filename().string(), prefix))
             RemoveLeftover(entry->path(), now);
     }
 }

@@ -273,26 +273,25 @@ WindowPosition Form1::CurrentPosition() const {
 void Form1::MoveToSavedPlace(const std::optional<WindowPosition> &position) {
     if (!position)
         return; // nothing saved: the window keeps its default place
-    const QRect frame(QPoint(PlacePixels(position->Left), PlacePixels(position->Top)), FrameSize());
+    const QMargins margins = FrameMargins();
+    const QRect frame(QPoint(PlacePixels(position->Left), PlacePixels(position->Top)),
+                      size().grownBy(margins));
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
-    move(ReachablePlace(frame, TitleBarHeight(), areas));
+    move(ReachablePlace(frame, margins.top(), areas));
 }
 
-// The outer size, frame included: as the window manager made it once the window is shown,
-// estimated before that.
-QSize Form1::FrameSize() const {
+// The frame around the client area: as the window manager made it once the window is shown,
+// estimated before that from the style's title bar and a thin border.
+QMargins Form1::FrameMargins() const {
     if (frameGeometry() != geometry())
-        return frameGeometry().size();
+        return {geometry().left() - frameGeometry().left(),
+                geometry().top() - frameGeometry().top(),
+                frameGeometry().right() - geometry().right(),
+                frameGeometry().bottom() - geometry().bottom()};
     constexpr int border = 4;
-    return size() + QSize(2 * border, TitleBarHeight() + border);
-}
-
-int Form1::TitleBarHeight() const {
-    if (frameGeometry() != geometry())
-        return geometry().top() - frameGeometry().top();
-    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return {border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), border, border};
 }
 
 void Form1::Label2_DblClick() {

@@ -67,8 +67,7 @@ private:
     void SavePlace();
     void OpenScheduleFile();
     void MoveToSavedPlace(const std::optional<schedule::WindowPosition> &position);
-    [[nodiscard]] QSize FrameSize() const;
-    [[nodiscard]] int TitleBarHeight() const;
+    [[nodiscard]] QMargins FrameMargins() const;
     bool RunHandlerSteps(const std::function<void()> &steps);
     void EndAfterFailure();
 

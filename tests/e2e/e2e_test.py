@@ -133,15 +133,25 @@ class Program:
         self.stderr.seek(0)
         return self.stderr.read().decode(errors="replace")
 
+    def windows(self, name=""):
+        """The program's shown windows whose name matches `name` (a regular expression), menus
+        and tooltips included; none yet is an empty list."""
+        return subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                               str(self.process.pid), "--name", name],
+                              capture_output=True, text=True).stdout.split()
+
     def window(self):
         def find():
             if self.process.poll() is not None:
                 raise AssertionError(f"the program ended with {self.process.returncode}")
-            found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                    str(self.process.pid), "--name", "^" + CAPTION + "$"],
-                                   capture_output=True, text=True).stdout.split()
+            found = self.windows("^" + CAPTION + "$")
             return found[0] if found else None
         return wait_for("the window", find)
+
+    def move(self, window, left, top):
+        """Moves the window's outer corner to (left, top) as a user would drag it."""
+        x("xdotool", "windowmove", "--sync", window, str(left), str(top))
+        wait_for("the move", lambda: self.frame_corner(window) == (left, top))
 
     def frame_corner(self, window):
         """The outer top-left corner of the window, frame included, in pixels."""
@@ -201,16 +211,9 @@ class Program:
 
     def dismiss_alert(self):
         """Return on the message box; gives the program's exit status."""
-        box = wait_for("the message box window", lambda: x(
-            "xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-            "--name", CAPTION).split())
+        box = wait_for("the message box window", lambda: self.windows(CAPTION))
         x("xdotool", "windowactivate", "--sync", box[0], "key", "Return")
         return self.process.wait(timeout=15)
-
-    def windows(self):
-        """Every window of the program, override-redirect ones (menus, tooltips) included."""
-        return set(x("xdotool", "search", "--all", "--onlyvisible", "--pid",
-                     str(self.process.pid), "").split())
 
     def dialog_text(self, words, timeout=15.0, starts=False):
         """The text of a message box with a label that holds `words` (or starts with one of
@@ -282,6 +285,16 @@ class EndToEnd(unittest.TestCase):
         self.addCleanup(program.stop)
         return program
 
+    def assert_refresh_saves_the_place_and_reads_again(self, program, window, refresh):
+        """`refresh` (a double-click, F5, a screen reader's action) saves the window's place,
+        then shows the schedule as the file holds it now; the window stays where it is."""
+        program.move(window, 330, 240)
+        program.write("nittei.txt", cp932_lines(f"changed {day}" for day in range(183)))
+        refresh()
+        wait_for("the refresh", lambda: "changed 24" in program.shown()[0])
+        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
+        self.assertEqual(program.frame_corner(window), (330, 240))
+
     def test_start_shows_the_day_at_the_saved_place(self):
         entries = [f"E{day}" for day in range(183)]
         cases = [
@@ -316,13 +329,8 @@ class EndToEnd(unittest.TestCase):
     def test_double_click_saves_the_new_place_and_the_window_stays(self):
         program = self.program().start("2009-05-01 12:00:00")
         window = program.window()
-        x("xdotool", "windowmove", "--sync", window, "330", "240")
-        wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
-        program.write("nittei.txt", cp932_lines(f"changed {day}" for day in range(183)))
-        program.double_click(window, 40, 30)  # on today's entry
-        wait_for("the refresh", lambda: "changed 24" in program.shown()[0])
-        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
-        self.assertEqual(program.frame_corner(window), (330, 240))
+        self.assert_refresh_saves_the_place_and_reads_again(
+            program, window, lambda: program.double_click(window, 40, 30))  # today's entry
         self.assertEqual(program.process.poll(), None)
 
     def test_double_click_after_midnight_moves_to_the_new_day(self):
@@ -344,8 +352,7 @@ class EndToEnd(unittest.TestCase):
             with self.subTest(name):
                 program = self.program().start("2009-05-01 12:00:00")
                 window = program.window()
-                x("xdotool", "windowmove", "--sync", window, "450", "315")
-                wait_for("the move", lambda: program.frame_corner(window) == (450, 315))
+                program.move(window, 450, 315)
                 self.assertEqual(close(program, window), 0)
                 self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
                 program.start("2009-05-01 12:00:00")
@@ -425,8 +432,7 @@ class EndToEnd(unittest.TestCase):
         window = program.window()
         self.assertIn("5/1(金) 札幌戦 18:00 本拠地", program.shown()[0])
         self.assertEqual(program.frame_corner(window), (200, 100))
-        x("xdotool", "windowmove", "--sync", window, "330", "240")
-        wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
+        program.move(window, 330, 240)
         self.assertEqual(program.close(window), 0)
         self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
 
@@ -457,8 +463,7 @@ class EndToEnd(unittest.TestCase):
             with self.subTest(signal.Signals(number).name):
                 program = self.program().start("2009-05-01 12:00:00")
                 window = program.window()
-                x("xdotool", "windowmove", "--sync", window, "450", "315")
-                wait_for("the move", lambda: program.frame_corner(window) == (450, 315))
+                program.move(window, 450, 315)
                 program.process.send_signal(number)
                 self.assertEqual(program.process.wait(timeout=15), 0)
                 self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
@@ -489,13 +494,13 @@ class EndToEnd(unittest.TestCase):
         entries[24] = long_entry
         program = self.program(cp932_lines(entries)).start("2009-05-01 12:00:00")
         window = program.window()
-        before = program.windows()
+        before = set(program.windows())
         corner_x, corner_y = program.client_corner(window)
         x("xdotool", "mousemove", "--sync", str(corner_x + 100), str(corner_y + 30))
         tip = wait_for("the tooltip", lambda: program.find("tool tip"), timeout=10)
         self.assertIn(long_entry, tip.name)
         # A picture of the tooltip beside the window, to look at.
-        wait_for("the tooltip's window", lambda: program.windows() - before)
+        wait_for("the tooltip's window", lambda: set(program.windows()) - before)
         shot = os.environ.get("SCHEDULE_E2E_SHOTS")
         if shot:
             x("import", "-window", "root", "-crop", f"560x180+{corner_x - 10}+{corner_y - 30}",
@@ -516,24 +521,15 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(action.nActions, 1)
         self.assertIn("reads the schedule again", action.getDescription(0))
         self.assertEqual(action.getKeyBinding(0), "F5")
-        x("xdotool", "windowmove", "--sync", window, "330", "240")
-        wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
-        program.write("nittei.txt", cp932_lines(f"changed {day}" for day in range(183)))
-        action.doAction(0)
-        wait_for("the refresh", lambda: "changed 24" in program.shown()[0])
-        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
+        self.assert_refresh_saves_the_place_and_reads_again(
+            program, window, lambda: action.doAction(0))
 
     def test_keyboard_refreshes_and_closes(self):
         program = self.program().start("2009-05-01 12:00:00")
         window = program.window()
-        x("xdotool", "windowmove", "--sync", window, "330", "240")
-        wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
-        program.write("nittei.txt", cp932_lines(f"changed {day}" for day in range(183)))
-        program.key(window, "F5")
-        wait_for("the refresh", lambda: "changed 24" in program.shown()[0])
-        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
-        x("xdotool", "windowmove", "--sync", window, "450", "315")
-        wait_for("the move", lambda: program.frame_corner(window) == (450, 315))
+        self.assert_refresh_saves_the_place_and_reads_again(
+            program, window, lambda: program.key(window, "F5"))
+        program.move(window, 450, 315)
         program.key(window, "ctrl+w")
         self.assertEqual(program.process.wait(timeout=15), 0)
         self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
@@ -551,12 +547,12 @@ class EndToEnd(unittest.TestCase):
                 program = self.program(folder_name=b"caf\xe9").start("2009-05-01 12:00:00", environment={
                     "PATH": path, "XDG_CURRENT_DESKTOP": None, "DESKTOP_SESSION": None})
                 window = program.window()
-                windows = program.windows()
+                windows = set(program.windows())
                 corner_x, corner_y = program.client_corner(window)
                 x("xdotool", "mousemove", "--sync", str(corner_x + 150), str(corner_y + 110),
                   "click", "3")
                 # The menu is a window of its own; its second item opens the schedule file.
-                wait_for("the menu", lambda: program.windows() - windows)
+                wait_for("the menu", lambda: set(program.windows()) - windows)
                 x("xdotool", "key", "Down", "Down", "Return")
                 if name == "an application":
                     wait_for("the application", lambda: os.path.exists(opened))
@@ -588,8 +584,7 @@ class EndToEnd(unittest.TestCase):
         with self.subTest("refresh without a schedule"):
             program = self.program().start("2009-05-01 12:00:00")
             window = program.window()
-            x("xdotool", "windowmove", "--sync", window, "330", "240")
-            wait_for("the move", lambda: program.frame_corner(window) == (330, 240))
+            program.move(window, 330, 240)
             os.remove(program.path("nittei.txt"))
             program.double_click(window, 40, 30)
             self.assertIn("Error 53", program.alert_text())
