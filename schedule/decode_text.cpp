@@ -25,7 +25,10 @@ using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 std::string DecodeCp932(std::string_view bytes, const std::filesystem::path &source) {
     const Iconv decoder(::iconv_open("UTF-8", "CP932"));
     if (decoder.get() == reinterpret_cast<iconv_t>(-1))
-        throw Failure::NoDecoder(source, errno);
+        throw Failure{.kind = FailureKind::NoConverter,
+                      .file = source,
+                      .systemError = errno,
+                      .detail = "CP932"};
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2); // a two-byte character gives three
     char *in = const_cast<char *>(bytes.data());  // iconv does not write through it
@@ -40,7 +43,10 @@ std::string DecodeCp932(std::string_view bytes, const std::filesystem::path &sou
         if (result != static_cast<std::size_t>(-1) || error == E2BIG)
             continue; // all converted, or the buffer is full and now emptied
         if (error != EILSEQ && error != EINVAL)
-            throw Failure::NoDecoder(source, error);
+            throw Failure{.kind = FailureKind::NoConverter,
+                          .file = source,
+                          .systemError = error,
+                          .detail = "CP932"};
         out += ReplacementCharacter; // an invalid or unfinished character: skip one byte
         ++in;
         --inLeft;

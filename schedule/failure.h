@@ -1,72 +1,39 @@
 #pragma once
 
+// The program's one failure type. A failure ends the program after a message box that shows its
+// number and a message the window words from its facts, in the user's language.
+
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <string>
 
 namespace schedule {
 
-// What went wrong, as the user may quote it: each kind has a stable number (Failure::number).
+// What the user is told. Each has the number the user may quote (FailureNumber).
 enum class FailureKind {
-    FileNotFound,
-    FileAccess,
-    EndOfFile,
-    IndexOutOfRange,
-    InvalidPropertyValue,
+    FileNotFound,     // the schedule file is missing
+    CannotRead,       // opening or reading failed; systemError says why
+    NotRegularFile,   // a folder, pipe, device or socket stands where the file should be
+    TooLarge,         // the file holds more than `limit` bytes
+    NotText,          // zero bytes that are not UTF-16 text: a document of some other kind
+    NoConverter,      // the C library cannot convert the encoding named in `detail`
+    TooManyItems,     // the schedule holds more than `limit` items
+    CannotWrite,      // the save failed; systemError says why
+    AnotherUsersFile, // the save may not replace a file another user owns in a shared folder
+    AnotherUsersLink, // the file is a symbolic link that another user made
     OutOfMemory,
-    Internal, // a failure nobody expected
+    Unexpected, // an exception nobody expected; `detail` holds its own words
 };
 
-// Why, where the kind alone does not say what the user should do about it.
-enum class FailureCause {
-    Unspecified,
-    CannotRead,     // opening or reading failed; FailureFacts::systemError says why
-    CannotWrite,    // the save failed; FailureFacts::systemError says why
-    NotRegularFile, // a folder, pipe, device or socket stands where the file should be
-    TooLarge,       // the file holds more than FailureFacts::limit bytes
-    TooManyItems,   // the file holds more than FailureFacts::limit items
-    NoDecoder,      // the C library cannot convert code page 932
+struct Failure {
+    FailureKind kind;
+    std::filesystem::path file = {}; // the file concerned, as opened; empty when none is
+    int systemError = 0;             // errno of the call that failed; 0 when none did
+    std::uintmax_t limit = 0;        // bytes for TooLarge, items for TooManyItems
+    std::string detail = {};         // see FailureKind
 };
 
-// The facts a message needs. The window words the message in the user's language from them.
-struct FailureFacts {
-    FailureCause cause = FailureCause::Unspecified;
-    std::filesystem::path file; // the file concerned, as opened; empty when there is none
-    int systemError = 0;        // errno of the call that failed; 0 when none did
-    std::uintmax_t limit = 0;   // bytes for TooLarge, items for TooManyItems
-    std::string detail;         // for Internal: the unexpected exception's own words
-};
-
-// The program's one failure type. A failure ends the program after a message box that shows its
-// number and a message made from its facts. Each failure the program raises has its own maker.
-class Failure : public std::exception {
-public:
-    Failure(FailureKind kind, FailureFacts facts);
-
-    [[nodiscard]] static Failure FileNotFound(const std::filesystem::path &file);
-    [[nodiscard]] static Failure CannotRead(const std::filesystem::path &file, int systemError);
-    [[nodiscard]] static Failure CannotWrite(const std::filesystem::path &file, int systemError);
-    [[nodiscard]] static Failure NotRegularFile(const std::filesystem::path &file);
-    [[nodiscard]] static Failure TooLarge(const std::filesystem::path &file, std::uintmax_t bytes);
-    [[nodiscard]] static Failure TooManyItems(const std::filesystem::path &file,
-                                              std::uintmax_t items);
-    [[nodiscard]] static Failure NoDecoder(const std::filesystem::path &file, int systemError);
-    [[nodiscard]] static Failure PastEndOfFile(const std::filesystem::path &file);
-    [[nodiscard]] static Failure OutOfMemory();
-    [[nodiscard]] static Failure Unexpected(const std::string &detail);
-
-    [[nodiscard]] FailureKind kind() const noexcept { return kind_; }
-    [[nodiscard]] FailureCause cause() const noexcept { return facts_.cause; }
-    [[nodiscard]] const FailureFacts &facts() const noexcept { return facts_; }
-    [[nodiscard]] int number() const noexcept;
-
-    // A short name of the kind and cause, for developers; users see the window's message.
-    [[nodiscard]] const char *what() const noexcept override;
-
-private:
-    FailureKind kind_;
-    FailureFacts facts_;
-};
+// The number shown with the message, as users of this kind of program know them.
+[[nodiscard]] int FailureNumber(FailureKind kind) noexcept;
 
 } // namespace schedule

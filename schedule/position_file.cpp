@@ -33,13 +33,11 @@ std::optional<WindowPosition> LoadWindowPosition(const std::filesystem::path &pr
 }
 
 std::optional<WindowPosition> ReadWindowPosition(ItemReader &reader) {
-    try {
-        const float top = ReadNumberItem(reader);
-        const float left = ReadNumberItem(reader);
-        return WindowPosition{top, left};
-    } catch (const Failure &) {
+    const std::optional<float> top = ReadNumberItem(reader);
+    const std::optional<float> left = ReadNumberItem(reader);
+    if (!top || !left)
         return std::nullopt; // the file ended before the second number
-    }
+    return WindowPosition{*top, *left};
 }
 
 } // namespace schedule

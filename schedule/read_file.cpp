@@ -13,8 +13,8 @@ namespace {
 
 [[noreturn]] void ThrowCannotRead(const std::filesystem::path &file, int error) {
     if (error == ENOENT || error == ENOTDIR)
-        throw Failure::FileNotFound(file);
-    throw Failure::CannotRead(file, error);
+        throw Failure{.kind = FailureKind::FileNotFound, .file = file};
+    throw Failure{.kind = FailureKind::CannotRead, .file = file, .systemError = error};
 }
 
 // Opens without blocking (a pipe would wait for a writer) and checks that the file, after any
@@ -26,13 +26,13 @@ FileDescriptor OpenRegularFile(const std::filesystem::path &file, std::size_t &s
         const int error = errno;
         // A socket cannot be opened at all; it is still no regular file.
         if (error != ENOENT && ::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            throw Failure::NotRegularFile(file);
+            throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
         ThrowCannotRead(file, error);
     }
     if (::fstat(fd.get(), &status) != 0)
         ThrowCannotRead(file, errno);
     if (!S_ISREG(status.st_mode))
-        throw Failure::NotRegularFile(file);
+        throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
     size = static_cast<std::size_t>(status.st_size);
     return fd;
 }
@@ -62,12 +62,11 @@ std::string ReadUpTo(const FileDescriptor &fd, const std::filesystem::path &file
 std::string ReadWholeFile(const std::filesystem::path &file, std::size_t limit) {
     std::size_t size = 0;
     const FileDescriptor fd = OpenRegularFile(file, size);
-    if (size > limit)
-        throw Failure::TooLarge(file, limit);
-    // One byte more than the limit tells a file that grew since it was measured.
-    std::string bytes = ReadUpTo(fd, file, limit + 1, size);
-    if (bytes.size() > limit)
-        throw Failure::TooLarge(file, limit);
+    // Refused unread when its size says so. Reading one byte more than the limit catches a file
+    // that grew since it was measured, or whose size the system does not report (/proc).
+    const std::string bytes = size > limit ? std::string() : ReadUpTo(fd, file, limit + 1, size);
+    if (size > limit || bytes.size() > limit)
+        throw Failure{.kind = FailureKind::TooLarge, .file = file, .limit = limit};
     return bytes;
 }
 

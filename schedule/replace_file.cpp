@@ -2,15 +2,19 @@
 
 #include "failure.h"
 #include "file_descriptor.h"
+#include "replace_file_steps.h"
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <system_error>
 
 namespace schedule {
 namespace {
@@ -24,32 +28,84 @@ constexpr auto LeftoverAge = std::chrono::minutes(1);
 constexpr int MaxLinkHops = 40; // as the kernel allows
 
 [[noreturn]] void ThrowCannotWrite(const std::filesystem::path &file, int error) {
-    throw Failure::CannotWrite(file, error != 0 ? error : EIO);
+    throw Failure{
+        .kind = FailureKind::CannotWrite, .file = file, .systemError = error != 0 ? error : EIO};
 }
 
-// The file that a chain of symbolic links ends at; `file` itself when it is no link.
-std::filesystem::path FollowLinks(const std::filesystem::path &file) {
-    std::filesystem::path current = file;
-    for (int hop = 0; hop < MaxLinkHops; ++hop) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error)))
-            return current;
-        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
-        if (error)
-            ThrowCannotWrite(file, error.value());
-        current = target.is_absolute() ? target : current.parent_path() / target;
+// Where a save writes: a name in an open folder, and what stands under that name now.
+struct SaveTarget {
+    FileDescriptor folder; // opened with O_PATH: for the *at calls only
+    std::string name;
+    struct stat folderStatus;
+    std::optional<struct stat> existing; // nothing when no file has the name yet
+};
+
+FileDescriptor OpenFolder(int at, const std::filesystem::path &folder,
+                          const std::filesystem::path &file) {
+    FileDescriptor fd(
+        ::openat(at, folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        ThrowCannotWrite(file, errno);
+    return fd;
+}
+
+std::filesystem::path ReadLink(int folder, const std::string &name,
+                               const std::filesystem::path &file) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(folder, name.c_str(), target, sizeof target);
+    if (length < 0)
+        ThrowCannotWrite(file, errno);
+    if (static_cast<std::size_t>(length) == sizeof target)
+        ThrowCannotWrite(file, ENAMETOOLONG);
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
+// Follows the links from `file` to the name a save replaces. A link counts only when this user
+// or the owner of the folder it stands in made it: anyone else who may write to the folder could
+// otherwise aim the save at any file of the user's.
+SaveTarget FindTarget(const std::filesystem::path &file) {
+    SaveTarget target{OpenFolder(AT_FDCWD, file.parent_path(), file), file.filename(), {}, {}};
+    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+        if (target.name.empty() || target.name == "." || target.name == "..")
+            throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
+        if (::fstat(target.folder.get(), &target.folderStatus) != 0)
+            ThrowCannotWrite(file, errno);
+        struct stat status;
+        if (::fstatat(target.folder.get(), target.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) !=
+            0) {
+            if (errno != ENOENT)
+                ThrowCannotWrite(file, errno);
+            return target;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            target.existing = status;
+            return target;
+        }
+        if (status.st_uid != ::geteuid() && status.st_uid != target.folderStatus.st_uid)
+            throw Failure{.kind = FailureKind::AnotherUsersLink, .file = file};
+        const std::filesystem::path link = ReadLink(target.folder.get(), target.name, file);
+        target.folder = OpenFolder(link.is_absolute() ? AT_FDCWD : target.folder.get(),
+                                   link.parent_path(), file);
+        target.name = link.filename();
     }
     ThrowCannotWrite(file, ELOOP);
 }
 
+// Whether the folder is a shared one (sticky, like /tmp) that lets only the owner of the file
+// under the target's name, or of the folder, replace it, and this user is neither.
+bool IsAnotherUsersFileInSharedFolder(const SaveTarget &target) {
+    const uid_t user = ::geteuid();
+    return (target.folderStatus.st_mode & S_ISVTX) != 0 && target.folderStatus.st_uid != user &&
+           target.existing && target.existing->st_uid != user;
+}
+
 // Whether `name` is "<prefix>XXXXXX.tmp", where `prefix` is the target's name and the infix.
-bool IsTemporaryName(const std::string &name, const std::string &prefix) {
+bool IsTemporaryName(std::string_view name, const std::string &prefix) {
     if (name.size() != prefix.size() + TemporaryRandomLength + TemporarySuffix.size())
         return false;
     if (!name.starts_with(prefix) || !name.ends_with(TemporarySuffix))
         return false;
-    const std::string_view random =
-        std::string_view(name).substr(prefix.size(), TemporaryRandomLength);
+    const std::string_view random = name.substr(prefix.size(), TemporaryRandomLength);
     return random.find_first_not_of(TemporaryAlphabet) == std::string_view::npos;
 }
 
@@ -61,9 +117,9 @@ bool IsOld(const struct stat &status, const struct stat &now) {
 
 // Removes one leftover of a save that no longer runs: ours, old, not locked, and still the same
 // file under its name when it goes.
-void RemoveLeftover(const std::filesystem::path &leftover, const struct stat &now) {
+void RemoveLeftover(int folder, const char *name, const struct stat &now) {
     const FileDescriptor fd(
-        ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     struct stat opened, named;
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0)
         return;
@@ -71,23 +127,29 @@ void RemoveLeftover(const std::filesystem::path &leftover, const struct stat &no
         return;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return; // a save is running on it
-    if (::lstat(leftover.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
-        named.st_ino != opened.st_ino)
+    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
         return;
-    ::unlink(leftover.c_str());
+    ::unlinkat(folder, name, 0);
 }
 
-void RemoveLeftovers(const std::filesystem::path &target, const struct stat &now) {
-    const std::string prefix = target.filename().string() + std::string(TemporaryInfix);
-    std::error_code error;
-    for (std::filesystem::directory_iterator
-             entry(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path(),
-                   error),
-         end;
-         !error && entry != end; entry.increment(error)) {
-        if (IsTemporaryName(entry->path().filename().string(), prefix))
-            RemoveLeftover(entry->path(), now);
+struct DirectoryCloser {
+    void operator()(DIR *directory) const noexcept { ::closedir(directory); }
+};
+
+void RemoveLeftovers(const SaveTarget &target, const struct stat &now) {
+    const int listing = ::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return; // a folder the user may write but not list keeps its leftovers
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(listing));
+    if (!directory) {
+        ::close(listing);
+        return;
     }
+    const std::string prefix = target.name + std::string(TemporaryInfix);
+    while (const dirent *entry = ::readdir(directory.get()))
+        if (IsTemporaryName(entry->d_name, prefix))
+            RemoveLeftover(target.folder.get(), entry->d_name, now);
 }
 
 std::string RandomLetters() {
@@ -99,15 +161,14 @@ std::string RandomLetters() {
     return letters;
 }
 
-// Creates and locks a new temporary file beside `target`; gives its name in `name`.
-FileDescriptor CreateTemporary(const std::filesystem::path &file,
-                               const std::filesystem::path &target, mode_t mode,
-                               std::filesystem::path &name) {
+// Creates and locks a new temporary file beside the target; gives its name in `name`.
+FileDescriptor CreateTemporary(const std::filesystem::path &file, const SaveTarget &target,
+                               mode_t mode, std::string &name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target;
-        name += std::string(TemporaryInfix) + RandomLetters() + std::string(TemporarySuffix);
-        FileDescriptor fd(
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+        name = target.name + std::string(TemporaryInfix) + RandomLetters() +
+               std::string(TemporarySuffix);
+        FileDescriptor fd(::openat(target.folder.get(), name.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
         if (!fd.valid() && errno == EEXIST)
             continue;
         if (!fd.valid())
@@ -137,49 +198,51 @@ int WriteAll(int fd, std::string_view bytes) {
 int ErrorOf(int result) { return result == 0 ? 0 : (errno != 0 ? errno : EIO); }
 
 // Makes the rename itself durable; a folder that cannot be synced is no reason to fail the save.
-void SyncFolder(const std::filesystem::path &folder) {
-    const FileDescriptor fd(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncFolder(const SaveTarget &target) {
+    const FileDescriptor fd(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         ::fsync(fd.get());
 }
 
 } // namespace
 
+void ReplaceFile(const std::filesystem::path &file, std::string_view bytes) {
+    ReplaceFile(file, bytes, SaveSteps{});
+}
+
 void ReplaceFile(const std::filesystem::path &file, std::string_view bytes,
                  const SaveSteps &steps) {
-    const std::filesystem::path target = FollowLinks(file);
-    struct stat old;
-    const bool exists = ::lstat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        ThrowCannotWrite(file, errno);
-    if (exists && !S_ISREG(old.st_mode))
-        throw Failure::NotRegularFile(file);
+    const SaveTarget target = FindTarget(file);
+    if (target.existing && !S_ISREG(target.existing->st_mode))
+        throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
 
-    std::filesystem::path temporary;
+    std::string temporary;
     // A new file is created with 0666 so that the umask applies; an existing one keeps its bits.
-    FileDescriptor fd = CreateTemporary(file, target, exists ? 0600 : 0666, temporary);
+    FileDescriptor fd = CreateTemporary(file, target, target.existing ? 0600 : 0666, temporary);
     struct stat now;
     if (::fstat(fd.get(), &now) == 0)
         RemoveLeftovers(target, now);
-    int error = exists ? ErrorOf(::fchmod(fd.get(), old.st_mode & 07777)) : 0;
+    int error = target.existing ? ErrorOf(::fchmod(fd.get(), target.existing->st_mode & 07777)) : 0;
     if (error == 0)
         error = WriteAll(fd.get(), bytes);
     if (error == 0) {
         errno = 0;
         error = ErrorOf(steps.sync(fd.get()));
     }
-    if (const int closed = ErrorOf(fd.Close()); error == 0)
-        error = closed;
+    // Renamed while still locked, so that another save's sweep cannot take it in between.
     if (error == 0) {
         errno = 0;
-        error = ErrorOf(steps.rename(temporary.c_str(), target.c_str()));
+        error = ErrorOf(steps.rename(target.folder.get(), temporary.c_str(), target.name.c_str()));
     }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
+    if (error != 0)
+        ::unlinkat(target.folder.get(), temporary.c_str(), 0); // still under its own name
+    if (const int closed = ErrorOf(fd.Close()); error == 0)
+        error = closed;
+    if (error == EPERM && IsAnotherUsersFileInSharedFolder(target))
+        throw Failure{.kind = FailureKind::AnotherUsersFile, .file = file, .systemError = error};
+    if (error != 0)
         ThrowCannotWrite(file, error);
-    }
-    SyncFolder(target.parent_path());
+    SyncFolder(target);
 }
 
 } // namespace schedule

@@ -17,7 +17,9 @@ int ReadScheduleItems(ItemReader &reader, ScheduleTable &table) {
     int count = 0;
     while (!AtEnd(reader)) {
         if (count >= ScheduleCapacity)
-            throw Failure::TooManyItems(reader.source(), ScheduleCapacity);
+            throw Failure{.kind = FailureKind::TooManyItems,
+                          .file = reader.source(),
+                          .limit = ScheduleCapacity};
         // Assigned into the cell, so that a refresh reuses the cell's memory.
         table[static_cast<std::size_t>(count)].assign(ReadTextItem(reader));
         ++count;

@@ -1,7 +1,6 @@
 #include "text_items.h"
 
 #include "decode_text.h"
-#include "failure.h"
 #include "read_file.h"
 
 #include <algorithm>
@@ -95,10 +94,10 @@ std::string_view ReadTextItem(ItemReader &reader) noexcept {
     return text.substr(start, end - start);
 }
 
-float ReadNumberItem(ItemReader &reader) {
+std::optional<float> ReadNumberItem(ItemReader &reader) noexcept {
     reader.SkipSpacesAndLineEnds();
     if (AtEnd(reader))
-        throw Failure::PastEndOfFile(reader.source_);
+        return std::nullopt;
     const std::string_view text = reader.text_;
     const std::size_t start = reader.position_;
     const std::size_t end = FindDelimiter(text, start, EndsNumberItem);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,7 @@ public:
 private:
     friend bool AtEnd(const ItemReader &reader) noexcept;
     friend std::string_view ReadTextItem(ItemReader &reader) noexcept;
-    friend float ReadNumberItem(ItemReader &reader);
+    friend std::optional<float> ReadNumberItem(ItemReader &reader) noexcept;
 
     char Peek() const noexcept { return text_[position_]; }
     void SkipSpaces() noexcept;
@@ -45,9 +46,9 @@ private:
 // it gives an empty item. The text lives in the reader and is valid as long as it is.
 [[nodiscard]] std::string_view ReadTextItem(ItemReader &reader) noexcept;
 
-// One number item. Fails with EndOfFile when no item is left. A text that is not a finite number
-// in single precision ("1500px", "+-5", "1e39", "nan") reads as 0.
-[[nodiscard]] float ReadNumberItem(ItemReader &reader);
+// One number item, or nothing when no item is left. A text that is not a finite number in single
+// precision ("1500px", "+-5", "1e39", "nan") reads as 0.
+[[nodiscard]] std::optional<float> ReadNumberItem(ItemReader &reader) noexcept;
 
 // Appends the print form of `value` and a line end: " 2400 \r\n", "-75 \r\n".
 void PrintNumberLine(std::string &out, float value);

@@ -2,19 +2,23 @@
 
 // A fresh temporary folder per test, removed with everything in it afterwards.
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 class TempFolder {
 public:
     TempFolder() {
         std::string name =
             (std::filesystem::temp_directory_path() / "schedule-test-XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
+        if (::mkdtemp(name.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + name);
+        path_ = name;
     }
     ~TempFolder() {
         std::error_code ignored;

@@ -87,7 +87,7 @@ void FuzzSizeLimit(const std::string &bytes) {
         Check(ReadWholeFile(file, limit) == bytes);
         Check(bytes.size() <= limit);
     } catch (const Failure &failure) {
-        Check(failure.cause() == FailureCause::TooLarge && bytes.size() > limit);
+        Check(failure.kind == FailureKind::TooLarge && bytes.size() > limit);
     }
 }
 
@@ -101,7 +101,7 @@ void FuzzScheduleFile(const std::string &bytes) {
             Check(IsValidUtf8(cell));
     } catch (const Failure &failure) {
         // 367 items need at least 366 delimiters: a reader that stops moving shows up here.
-        Check(failure.kind() == FailureKind::IndexOutOfRange && bytes.size() >= 366);
+        Check(failure.kind == FailureKind::TooManyItems && bytes.size() >= 366);
     }
 }
 

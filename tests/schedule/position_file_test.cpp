@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace schedule;
 
@@ -44,9 +47,9 @@ TEST(SaveWindowPosition, UnwritableFolderIsAnAccessFailure) {
         [&] {
             SaveWindowPosition(folder / "missing", {15, 30});
         },
-        FailureKind::FileAccess, FailureCause::CannotWrite);
+        FailureKind::CannotWrite);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->facts().file, folder / "missing" / "ichi.txt");
+    EXPECT_EQ(failure->file, folder / "missing" / "ichi.txt");
 }
 
 struct LoadCase {
@@ -79,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NegativeAndFarAway", "-99990 \r\n 999990 \r\n", WindowPosition{-99990, 999990}},
         LoadCase{"BeyondSinglePrecisionReadsAsZero", "1e39\r\n 3000 \r\n", WindowPosition{0, 3000}},
         LoadCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF 15 \r\n 30 \r\n", WindowPosition{15, 30}},
+        LoadCase{"SecondNumberLateInTheReadPrefix",
+                 " 15 " + std::string(PositionFilePrefix - 20, ' ') + " 30 \r\n",
+                 WindowPosition{15, 30}},
         LoadCase{"SecondNumberBeyondTheReadPrefix",
                  " 15 " + std::string(PositionFilePrefix, ' ') + " 30 \r\n", std::nullopt},
         LoadCase{"OnlyOneNumber", "100\r\n", std::nullopt}, LoadCase{"EmptyFile", "", std::nullopt},
@@ -94,10 +100,17 @@ TEST(LoadWindowPosition, NoRegularFileGivesNothing) {
     } cases[] = {
         {"folder", [](const auto &file) { std::filesystem::create_directory(file); }},
         {"pipe", [](const auto &file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
-        {"link to /dev/zero",
-         [](const auto &file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"link to a device", // the test's own, never one of the machine's
+         [](const auto &file) {
+             ASSERT_EQ(
+                 ::mknod((file.parent_path() / "zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)),
+                 0);
+             std::filesystem::create_symlink("zero", file);
+         }},
     };
     for (const auto &c : cases) {
+        if (std::string_view(c.name) == "link to a device" && ::geteuid() != 0)
+            continue; // making a device needs root
         TempFolder folder;
         c.make(folder / "ichi.txt");
         EXPECT_FALSE(LoadWindowPosition(folder.path()).has_value()) << c.name;

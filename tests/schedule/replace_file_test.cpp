@@ -1,5 +1,6 @@
 #include "expect_failure.h"
 #include "replace_file.h"
+#include "replace_file_steps.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +36,8 @@ private:
     Restore restore_;
 };
 
+constexpr uid_t OtherUser = 4242; // no one's: files of "another user" made by root
+
 mode_t ModeOf(const std::filesystem::path &file) {
     struct stat status;
     EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
@@ -46,6 +51,10 @@ void Age(const std::filesystem::path &file, int seconds) {
     ASSERT_EQ(::lutimes(file.c_str(), times), 0) << file;
 }
 
+void Chown(const std::filesystem::path &file, uid_t owner) {
+    ASSERT_EQ(::lchown(file.c_str(), owner, static_cast<gid_t>(-1)), 0) << file;
+}
+
 class ReplaceFileTest : public testing::Test {
 protected:
     void SetUp() override { folder.Write("ichi.txt", oldBytes); }
@@ -53,11 +62,11 @@ protected:
 
     // The failed save must leave the old file byte for byte and no temporary file behind.
     std::optional<Failure> ExpectOldFileKept(const std::function<void()> &save) {
-        auto failure = ExpectFailure(save, FailureKind::FileAccess, FailureCause::CannotWrite);
+        auto failure = ExpectFailure(save, FailureKind::CannotWrite);
         EXPECT_EQ(folder.Read("ichi.txt"), oldBytes);
         EXPECT_EQ(folder.FileCount(), 1);
         if (failure) {
-            EXPECT_EQ(failure->facts().file, File());
+            EXPECT_EQ(failure->file, File());
         }
         return failure;
     }
@@ -73,7 +82,9 @@ TEST_F(ReplaceFileTest, ReplacesTheWholeFile) {
     EXPECT_EQ(folder.FileCount(), 1);
 }
 
-TEST_F(ReplaceFileTest, FlushesTheCompleteNewFileBeforeTheRename) {
+// The new file is complete on disk before it takes the old one's name, and it is still locked
+// then, so that no other save's sweep can take it as a leftover.
+TEST_F(ReplaceFileTest, FlushesAndRenamesTheCompleteNewFileWhileLocked) {
     std::vector<std::string> calls;
     SaveSteps steps;
     steps.sync = [&](int fd) {
@@ -81,12 +92,15 @@ TEST_F(ReplaceFileTest, FlushesTheCompleteNewFileBeforeTheRename) {
         calls.push_back("sync " + std::string(std::istreambuf_iterator<char>(written), {}));
         return ::fsync(fd);
     };
-    steps.rename = [&](const char *from, const char *to) {
-        calls.push_back("rename");
-        return ::rename(from, to);
+    steps.rename = [&](int at, const char *from, const char *to) {
+        const int other = ::openat(at, from, O_RDONLY | O_CLOEXEC);
+        const bool locked = ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(other);
+        calls.push_back(locked ? "rename while locked" : "rename unlocked");
+        return ::renameat(at, from, at, to);
     };
     ReplaceFile(File(), newBytes, steps);
-    EXPECT_EQ(calls, (std::vector<std::string>{"sync " + newBytes, "rename"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"sync " + newBytes, "rename while locked"}));
     EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
 }
 
@@ -111,11 +125,11 @@ TEST_F(ReplaceFileTest, AFailedStepKeepsTheOldFile) {
         if (c.failSync)
             steps.sync = [&](int) { return fail(); };
         else
-            steps.rename = [&](const char *, const char *) { return fail(); };
+            steps.rename = [&](int, const char *, const char *) { return fail(); };
         errno = ENOTTY; // stale, from some earlier call
         const auto failure = ExpectOldFileKept([&] { ReplaceFile(File(), newBytes, steps); });
         ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->facts().systemError, c.error != 0 ? c.error : EIO);
+        EXPECT_EQ(failure->systemError, c.error != 0 ? c.error : EIO);
     }
 }
 
@@ -133,13 +147,27 @@ TEST_F(ReplaceFileTest, FailedWriteKeepsTheOldFile) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const auto failure = ExpectOldFileKept([&] { ReplaceFile(File(), newBytes); });
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->facts().systemError, EFBIG);
+    EXPECT_EQ(failure->systemError, EFBIG);
 }
 
 TEST_F(ReplaceFileTest, MissingFolderFails) {
-    ExpectFailure([&] { ReplaceFile(folder / "gone" / "ichi.txt", "x"); }, FailureKind::FileAccess,
-                  FailureCause::CannotWrite);
+    ExpectFailure([&] { ReplaceFile(folder / "gone" / "ichi.txt", "x"); },
+                  FailureKind::CannotWrite);
     EXPECT_EQ(folder.FileCount(), 1);
+}
+
+// The temporary file's name is 27 bytes longer than the file's: in a folder whose path is a
+// little shorter than PATH_MAX, only the file's own name still fits as a whole path.
+TEST_F(ReplaceFileTest, SavesInAFolderWhosePathIsNearlyTooLong) {
+    std::filesystem::path deep = folder.path();
+    while (deep.native().size() < 4070 - 200)
+        deep /= std::string(200, 'd');
+    deep /= std::string(4070 - deep.native().size() - 1, 'e');
+    std::filesystem::create_directories(deep);
+    ASSERT_EQ(deep.native().size(), 4070u);
+    ReplaceFile(deep / "ichi.txt", newBytes);
+    std::ifstream written(deep / "ichi.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), newBytes);
 }
 
 TEST_F(ReplaceFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
@@ -172,34 +200,122 @@ TEST_F(ReplaceFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
 TEST_F(ReplaceFileTest, ALinkLoopFails) {
     std::filesystem::remove(File());
     std::filesystem::create_symlink("ichi.txt", File());
-    const auto failure = ExpectFailure([&] { ReplaceFile(File(), newBytes); },
-                                       FailureKind::FileAccess, FailureCause::CannotWrite);
+    const auto failure =
+        ExpectFailure([&] { ReplaceFile(File(), newBytes); }, FailureKind::CannotWrite);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->facts().systemError, ELOOP);
+    EXPECT_EQ(failure->systemError, ELOOP);
 }
 
-// A device, pipe or folder in the file's place, or at the end of its link, is never replaced
-// by a regular file (as root, a link to /dev/null would otherwise replace the device).
-TEST_F(ReplaceFileTest, NothingButARegularFileIsReplaced) {
+// A link is followed only when this user or the owner of the folder it stands in made it, as
+// the kernel's protected_symlinks rule has it; otherwise neither the link nor the file it leads
+// to changes.
+TEST_F(ReplaceFileTest, ALinkAnotherUserPlantedIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making files of another user needs root";
+    const uid_t me = ::geteuid();
     const struct {
         const char *name;
+        uid_t folderOwner, linkOwner, secondLinkOwner; // the second: a link in "shared"
+        bool followed;
+    } cases[] = {
+        {"my link in my folder", me, me, me, true},
+        {"another user's link in my folder", me, OtherUser, me, false},
+        {"the folder owner's link", OtherUser, OtherUser, me, true},
+        {"my link in another user's folder", OtherUser, me, me, true},
+        {"a chain through another user's link", me, me, OtherUser, false},
+    };
+    const std::filesystem::path shared = folder / "shared";
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder place;
+        const std::filesystem::path link = place / "ichi.txt";
+        place.Write("bashrc", oldBytes); // the user's own file, where the chain ends
+        std::filesystem::create_symlink(shared / "next", link);
+        std::filesystem::create_symlink(place / "bashrc", shared / "next");
+        Chown(link, c.linkOwner);
+        Chown(shared / "next", c.secondLinkOwner);
+        Chown(place.path(), c.folderOwner);
+        if (c.followed) {
+            ReplaceFile(link, newBytes);
+        } else {
+            const auto failure =
+                ExpectFailure([&] { ReplaceFile(link, newBytes); }, FailureKind::AnotherUsersLink);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->file, link);
+        }
+        EXPECT_EQ(place.Read("bashrc"), c.followed ? newBytes : oldBytes);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), shared / "next");
+        EXPECT_EQ(place.FileCount(), 2);
+        std::filesystem::remove(shared / "next");
+    }
+}
+
+// In a shared folder such as /tmp (sticky, writable by all), only the owner of a file may
+// replace it: the failure says so rather than blaming the folder's permissions.
+TEST_F(ReplaceFileTest, AnotherUsersFileInASharedFolderIsNamedAsSuch) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another user, who may write to the folder but does not own "ichi.txt" (root does).
+        if (::setresgid(OtherUser, OtherUser, OtherUser) != 0 ||
+            ::setresuid(OtherUser, OtherUser, OtherUser) != 0)
+            ::_exit(2);
+        try {
+            ReplaceFile(File(), newBytes);
+        } catch (const Failure &failure) {
+            ::_exit(failure.kind == FailureKind::AnotherUsersFile && failure.systemError == EPERM
+                        ? 0
+                        : 3);
+        }
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no other user; 3: another failure; 4: no failure";
+    EXPECT_EQ(folder.Read("ichi.txt"), oldBytes);
+    EXPECT_EQ(folder.FileCount(), 1);
+}
+
+// A pipe or folder in the file's place, or a device at the end of its link, is never replaced
+// by a regular file.
+TEST_F(ReplaceFileTest, NothingButARegularFileIsReplaced) {
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char *name;
+        bool needsRoot;
         std::function<void()> make;
     } cases[] = {
-        {"link to a device", [&] { std::filesystem::create_symlink("/dev/null", File()); }},
-        {"pipe", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }},
-        {"folder", [&] { std::filesystem::create_directory(File()); }},
+        {"link to a device", true,
+         [&] {
+             // The test's own device, never one of the machine's.
+             ASSERT_EQ(::mknod((folder / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+             std::filesystem::create_symlink("null", File());
+         }},
+        {"pipe", false, [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }},
+        {"folder", false, [&] { std::filesystem::create_directory(File()); }},
     };
     for (const auto &c : cases) {
+        if (c.needsRoot && !root)
+            continue; // making a device needs root
         SCOPED_TRACE(c.name);
         std::filesystem::remove(File());
         c.make();
-        ExpectFailure([&] { ReplaceFile(File(), newBytes); }, FailureKind::FileAccess,
-                      FailureCause::NotRegularFile);
+        const int count = folder.FileCount();
+        ExpectFailure([&] { ReplaceFile(File(), newBytes); }, FailureKind::NotRegularFile);
         EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
-        EXPECT_EQ(folder.FileCount(), 1);
+        EXPECT_EQ(folder.FileCount(), count);
         std::filesystem::remove(File());
     }
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    if (root) {
+        EXPECT_TRUE(std::filesystem::is_character_file(folder / "null"));
+    }
 }
 
 TEST_F(ReplaceFileTest, ANewFileFollowsTheUmaskAndAnOldOneKeepsItsMode) {
@@ -225,18 +341,25 @@ TEST_F(ReplaceFileTest, ANewFileFollowsTheUmaskAndAnOldOneKeepsItsMode) {
     }
 }
 
-// Leftovers of killed saves go; a running save's file, a fresh one, and any other file stay.
+// Leftovers of killed saves go: the user's own regular files of the exact name, more than a
+// minute old and locked by no running save. Everything else stays.
 TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
+    const bool root = ::geteuid() == 0;
     const struct {
         const char *name;
         bool removed;
         int age = 3600; // seconds
         bool locked = false;
+        bool otherUsers = false;
     } files[] = {
         {"ichi.txt.season-schedule-Ab12Cd.tmp", true},
         {"ichi.txt.season-schedule-zzzzzz.tmp", true},
+        {"ichi.txt.season-schedule-Older1.tmp", true, 61},
+        {"ichi.txt.season-schedule-Young1.tmp", false, 59},
         {"ichi.txt.season-schedule-Locked.tmp", false, 3600, true}, // a save that runs
         {"ichi.txt.season-schedule-Fresh1.tmp", false, 0},          // just created
+        {"ichi.txt.season-schedule-Other1.tmp", !root, 3600, false, true},
+        {"ichi.txt.season-schedule-Ab12C.tmp", false},
         {"ichi.txt.season-schedule-abc.tmp", false},
         {"ichi.txt.season-schedule-Ab12Cd.tmp.bak", false},
         {"ichi.txt.season-schedule-Ab-2Cd.tmp", false},
@@ -247,23 +370,31 @@ TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
     std::vector<int> locks;
     for (const auto &f : files) {
         folder.Write(f.name, "x");
+        if (f.otherUsers && root)
+            Chown(folder / f.name, OtherUser);
         Age(folder / f.name, f.age);
         if (!f.locked)
             continue;
         locks.push_back(::open((folder / f.name).c_str(), O_RDONLY));
         ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
     }
-    // A folder and a link with a leftover's name are not files of a save either.
+    // A folder, a link and a pipe with a leftover's name are not files of a save either.
     std::filesystem::create_directory(folder / "ichi.txt.season-schedule-Folder.tmp");
     std::filesystem::create_symlink("ichi.txt.bak", folder / "ichi.txt.season-schedule-Linked.tmp");
-    Age(folder / "ichi.txt.season-schedule-Linked.tmp", 3600);
+    ASSERT_EQ(::mkfifo((folder / "ichi.txt.season-schedule-Piped1.tmp").c_str(), 0600), 0);
+    for (const char *name :
+         {"ichi.txt.season-schedule-Folder.tmp", "ichi.txt.season-schedule-Linked.tmp",
+          "ichi.txt.season-schedule-Piped1.tmp"})
+        Age(folder / name, 3600);
 
     ReplaceFile(File(), newBytes);
 
-    for (const auto &f : files)
+    for (const auto &f : files) {
         EXPECT_EQ(std::filesystem::exists(folder / f.name), !f.removed) << f.name;
-    EXPECT_TRUE(std::filesystem::exists(folder / "ichi.txt.season-schedule-Folder.tmp"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "ichi.txt.season-schedule-Folder.tmp"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "ichi.txt.season-schedule-Linked.tmp"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "ichi.txt.season-schedule-Piped1.tmp"));
     EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
     for (const int fd : locks)
         ::close(fd);

@@ -69,11 +69,11 @@ TEST(ScheduleFileFailures, MoreThan366ItemsFails) {
     TempFolder folder;
     folder.Write("nittei.txt", NumberedLines(367));
     ScheduleTable table;
-    const auto failure = ExpectFailure([&] { ReadScheduleFile(folder.path(), table); },
-                                       FailureKind::IndexOutOfRange, FailureCause::TooManyItems);
+    const auto failure =
+        ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::TooManyItems);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->facts().file, folder / "nittei.txt");
-    EXPECT_EQ(failure->facts().limit, 366u);
+    EXPECT_EQ(failure->file, folder / "nittei.txt");
+    EXPECT_EQ(failure->limit, 366u);
     EXPECT_EQ(table[365], "E365");
 }
 
@@ -84,7 +84,7 @@ TEST(ScheduleFileFailures, MissingFileFailsAndKeepsTheTable) {
     const auto failure =
         ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::FileNotFound);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->facts().file, folder / "nittei.txt");
+    EXPECT_EQ(failure->file, folder / "nittei.txt");
     EXPECT_EQ(table[0], "before");
 }
 
@@ -98,23 +98,11 @@ TEST(ScheduleFileFailures, AFileAtTheSizeLimitIsReadAndOneByteMoreIsNot) {
 
     folder.Write("nittei.txt", entry + "x\r\n");
     table[0] = "before";
-    const auto failure = ExpectFailure([&] { ReadScheduleFile(folder.path(), table); },
-                                       FailureKind::FileAccess, FailureCause::TooLarge);
+    const auto failure =
+        ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::TooLarge);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->facts().limit, ScheduleFileLimit);
+    EXPECT_EQ(failure->limit, ScheduleFileLimit);
     EXPECT_EQ(table[0], "before");
-}
-
-TEST(ScheduleFileRereads, ShrunkFileLeavesNoOldEntries) {
-    TempFolder folder;
-    ScheduleTable table;
-    folder.Write("nittei.txt", NumberedLines(183));
-    ASSERT_EQ(ReadScheduleFile(folder.path(), table), 183);
-    folder.Write("nittei.txt", NumberedLines(10));
-    EXPECT_EQ(ReadScheduleFile(folder.path(), table), 10);
-    EXPECT_EQ(table[9], "E9");
-    EXPECT_EQ(table[10], "");
-    EXPECT_EQ(table[182], "");
 }
 
 } // namespace

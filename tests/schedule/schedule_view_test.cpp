@@ -1,4 +1,3 @@
-#include "failure.h"
 #include "schedule_view.h"
 #include "temp_folder.h"
 
@@ -88,21 +87,20 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"EmptyFileBeforeSeason", 0, 2009y / March / 1, 0, true, "期間外です。", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(BuildScheduleView, ShrunkFileShowsNoStaleEntryForToday) {
+// A file that shrank since the last refresh leaves nothing of its old entries, neither as today's
+// entry nor in the table.
+TEST(BuildScheduleView, ShrunkFileShowsNoStaleEntry) {
     TempFolder folder;
     ScheduleTable table;
     folder.Write("nittei.txt", NumberedLines(183));
     ASSERT_EQ(BuildScheduleView(2009y / September / 5, folder.path(), table).TodayText, "E151");
-    folder.Write("nittei.txt", NumberedLines(100));
+    folder.Write("nittei.txt", NumberedLines(10));
     const ScheduleView view = BuildScheduleView(2009y / September / 5, folder.path(), table);
     EXPECT_EQ(view.TodayText, "");
     EXPECT_TRUE(view.Rows.empty());
-}
-
-TEST(BuildScheduleView, MissingFileFails) {
-    TempFolder folder;
-    ScheduleTable table;
-    EXPECT_THROW(BuildScheduleView(2009y / May / 1, folder.path(), table), Failure);
+    EXPECT_EQ(table[9], "E9");
+    EXPECT_EQ(table[10], "");
+    EXPECT_EQ(table[182], "");
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "decode_text.h"
-#include "expect_failure.h"
 #include "text_items.h"
 
 #include <gtest/gtest.h>
@@ -73,14 +72,12 @@ void PrintTo(const NumberCase &c, std::ostream *out) { *out << c.name; }
 
 class NumberItems : public testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumberItems, ReadsEveryNumberThenFailsAtTheEnd) {
+TEST_P(NumberItems, ReadsEveryNumberThenNothing) {
     ItemReader reader(GetParam().bytes, "numbers.txt");
     for (float expected : GetParam().numbers)
         EXPECT_EQ(ReadNumberItem(reader), expected);
-    const auto failure =
-        ExpectFailure([&] { (void)ReadNumberItem(reader); }, FailureKind::EndOfFile);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->facts().file, "numbers.txt");
+    EXPECT_EQ(ReadNumberItem(reader), std::nullopt);
+    EXPECT_TRUE(AtEnd(reader));
 }
 
 INSTANTIATE_TEST_SUITE_P(
