@@ -39,7 +39,19 @@ runtime=$(mktemp -d)
 exec {displayfd}<> <(:)
 Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
-trap '[ -n "$pid" ] && { kill $pid; wait $pid; } 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$runtime"' EXIT
+# The program is asked to close (it saves its place), and ended after a few seconds if it does not,
+# as when it shows a message box on the invisible screen.
+stop_program() {
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+trap 'stop_program; kill $xvfb 2>/dev/null; rm -rf "$runtime"' EXIT
 read -r -t 15 -u "$displayfd" number || { echo "The virtual X server did not start." >&2; exit 1; }
 export DISPLAY=":$number"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$runtime}

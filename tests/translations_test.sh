@@ -18,7 +18,9 @@ for ts in "$source"/translations/*.ts; do
         diff "$ts" "$copy" >&2 || true
         exit 1
     fi
-    if grep -q 'type="unfinished"' "$ts"; then
+    # Unfinished, or finished with nothing in it: either way the user would read English.
+    if grep -Eq 'type="unfinished"|<translation>[[:space:]]*</translation>|<translation[[:space:]]*/>' \
+        "$ts"; then
         echo "FAIL: $(basename "$ts") has untranslated texts" >&2
         exit 1
     fi

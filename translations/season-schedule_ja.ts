@@ -8,10 +8,6 @@
         <translation>エラー %1</translation>
     </message>
     <message>
-        <source>Free some space on the disk, then close the window again.</source>
-        <translation>ディスクの空き容量を増やしてから、もう一度ウィンドウを閉じてください。</translation>
-    </message>
-    <message>
         <source>Keep the program in a folder you can write to, or make this folder writable.</source>
         <translation>書き込みできるフォルダーにプログラムを置くか、このフォルダーを書き込みできるようにしてください。</translation>
     </message>
@@ -46,22 +42,10 @@ A comma outside double quotes splits a line into two entries: put an entry that 
 ダブルクォーテーションで囲まれていないカンマがあると、1 行が 2 つの項目に分かれます。カンマを含む項目は &quot;7/24 第1戦, 札幌&quot; のようにダブルクォーテーションで囲み、余分な行を削除してください。</translation>
     </message>
     <message>
-        <source>Cannot read the file &quot;%1&quot; as Shift_JIS: the system has no converter for code page 932 (%2).
-Save the file as UTF-8 instead.</source>
-        <translation>ファイル「%1」を Shift_JIS として読み込めません。このシステムにはコードページ 932 の変換機能がありません（%2）。
-ファイルを UTF-8 で保存し直してください。</translation>
-    </message>
-    <message>
         <source>Cannot find the schedule file &quot;%1&quot;.
 Put nittei.txt in the program&apos;s folder &quot;%2&quot; (not the current folder), then start the program again.</source>
         <translation>予定表ファイル「%1」が見つかりません。
 nittei.txt をプログラムのフォルダー「%2」（現在のフォルダーではありません）に置いてから、もう一度起動してください。</translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; ended where a number was expected.
-Delete it; the program writes it anew when the window closes.</source>
-        <translation>ファイル「%1」は、数値があるはずの箇所で終わっています。
-このファイルを削除してください。ウィンドウを閉じるときに新しく作成されます。</translation>
     </message>
     <message>
         <source>There is not enough memory.
@@ -76,10 +60,48 @@ Start the program again. If it happens again, please report it.</source>
 もう一度起動してください。繰り返し発生する場合はご報告ください。</translation>
     </message>
     <message>
-        <source>A control was given a value it cannot take.
-Start the program again. If it happens again, please report it.</source>
-        <translation>コントロールに設定できない値が指定されました。
-もう一度起動してください。繰り返し発生する場合はご報告ください。</translation>
+        <source>Free some space on the disk; the place is saved whenever the window closes.</source>
+        <translation>ディスクの空き容量を増やしてください。位置はウィンドウを閉じるたびに保存されます。</translation>
+    </message>
+    <message>
+        <source>The disk is read-only: keep the program in a folder on a disk you can write to.</source>
+        <translation>ディスクが読み取り専用です。書き込みできるディスクのフォルダーにプログラムを置いてください。</translation>
+    </message>
+    <message>
+        <source>The window&apos;s place was not saved; it opens where it was last saved.</source>
+        <translation>ウィンドウの位置は保存されませんでした。次回は前回保存された位置に開きます。</translation>
+    </message>
+    <message>
+        <source>Cannot read the file &quot;%1&quot;, which is in %2: the system has no converter for it (%3).
+Save the file as UTF-8 instead.</source>
+        <translation>ファイル「%1」は %2 で書かれていますが、このシステムにはその変換機能がないため読み込めません（%3）。
+ファイルを UTF-8 で保存し直してください。</translation>
+    </message>
+    <message>
+        <source>Cannot save the window&apos;s place in the file &quot;%1&quot;: another user owns it, and in this shared folder only its owner may replace it.
+</source>
+        <translation>ウィンドウの位置をファイル「%1」に保存できません。このファイルはほかのユーザーのもので、この共有フォルダーでは所有者しか置き換えられません。
+</translation>
+    </message>
+    <message>
+        <source>Ask its owner to remove it, or keep the program in a folder of your own.</source>
+        <translation>所有者に削除してもらうか、自分のフォルダーにプログラムを置いてください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a symbolic link that another user made. The program does not save through it, so that it cannot replace a file of yours.
+</source>
+        <translation>「%1」は、ほかのユーザーが作ったシンボリックリンクです。あなたのファイルが置き換えられないよう、このリンクを通しては保存しません。
+</translation>
+    </message>
+    <message>
+        <source>Remove the link; the place is then saved in a file of its own.</source>
+        <translation>このリンクを削除してください。位置はその後、専用のファイルに保存されます。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not plain text: it holds zero bytes that are no part of UTF-16 text, as a word processor&apos;s or spreadsheet&apos;s document does.
+Save the schedule as plain text (UTF-8 or Shift_JIS) under this name, then start the program again.</source>
+        <translation>ファイル「%1」はテキストファイルではありません。ワープロや表計算ソフトの文書のように、UTF-16 のテキストではないゼロのバイトを含んでいます。
+予定表をこの名前でテキスト形式（UTF-8 または Shift_JIS）で保存してから、もう一度起動してください。</translation>
     </message>
 </context>
 <context>

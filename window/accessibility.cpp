@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The window, as a window: Qt takes a plain top-level widget for a "filler".
@@ -68,7 +70,7 @@ public:
                                : QString();
     }
     QStringList keyBindingsForAction(const QString &name) const override {
-        return IsRefresh(name) ? QStringList{"F5"} : QStringList();
+        return IsRefresh(name) ? QStringList{u"F5"_s} : QStringList();
     }
     void doAction(const QString &name) override {
         if (!IsRefresh(name))
@@ -78,17 +80,17 @@ public:
     }
 
 private:
-    bool IsTodaysEntry() const { return widget()->objectName() == "Label2"; }
+    bool IsTodaysEntry() const { return widget()->objectName() == u"Label2"; }
     bool IsRefresh(const QString &name) const { return IsTodaysEntry() && name == pressAction(); }
 
     Form1 *form_;
 };
 
 QAccessibleInterface *MakeAccessible(const QString &className, QObject *object) {
-    if (className == "Form1")
+    if (className == u"Form1")
         return new Form1Accessible(static_cast<Form1 *>(object));
     auto *form = qobject_cast<Form1 *>(object->parent());
-    if (className == "QLabel" && form)
+    if (className == u"QLabel" && form)
         return new Form1LabelAccessible(static_cast<QLabel *>(object), form);
     return nullptr;
 }

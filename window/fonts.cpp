@@ -5,10 +5,12 @@
 
 #include <cstdio>
 
+using namespace Qt::Literals::StringLiterals;
+
 void Fonts::SubstituteJapaneseGothic() {
     QFont::removeSubstitutions(JapaneseFontFamily);
-    QFont::insertSubstitutions(JapaneseFontFamily,
-                               {"IPAGothic", "Noto Sans CJK JP", "VL Gothic", "TakaoGothic"});
+    QFont::insertSubstitutions(JapaneseFontFamily, {u"IPAGothic"_s, u"Noto Sans CJK JP"_s,
+                                                    u"VL Gothic"_s, u"TakaoGothic"_s});
 }
 
 bool Fonts::CheckJapaneseFont() {

@@ -4,8 +4,9 @@
 // is missing, and a word to the user when no installed font covers Japanese at all.
 
 #include <QCoreApplication>
+#include <QString>
 
-inline constexpr const char *JapaneseFontFamily = "ＭＳ ゴシック";
+inline const QString JapaneseFontFamily = QStringLiteral("ＭＳ ゴシック");
 
 class Fonts {
     Q_DECLARE_TR_FUNCTIONS(Fonts)

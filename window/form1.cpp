@@ -3,6 +3,7 @@
 #include "failure_message.h"
 #include "fonts.h"
 #include "frame_lines.h"
+#include "platform_choice.h"
 #include "screen_placement.h"
 
 #include <QAction>
@@ -23,9 +24,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
 #include <string_view>
 
+using namespace Qt::Literals::StringLiterals;
 using schedule::Failure;
 using schedule::WindowPosition;
 
@@ -164,8 +167,8 @@ QString RefreshHint() { return Form1::tr("Double-click or press F5 to refresh.")
 // Today's entry's tooltip: the entry, and below it the hint on one line (the entry wraps to its
 // width).
 QString TodayToolTip(const QString &entry) {
-    return EntryToolTip(entry) + "<p style=\"white-space:pre\"><i>" +
-           RefreshHint().toHtmlEscaped() + "</i></p>";
+    return EntryToolTip(entry) + u"<p style=\"white-space:pre\"><i>"_s +
+           RefreshHint().toHtmlEscaped() + u"</i></p>"_s;
 }
 
 // A saved place in pixels; places beyond any screen are brought within reach of int first.
@@ -188,6 +191,21 @@ QList<QKeySequence> RefreshKeys() {
     if (!keys.contains(QKeySequence(Qt::Key_F5)))
         keys.prepend(QKeySequence(Qt::Key_F5));
     return keys;
+}
+
+// The failure that stopped `steps`, the unexpected ones (no memory left, any other exception)
+// included, so that none can abort the program without a word.
+std::optional<Failure> FailureOf(const std::function<void()> &steps) {
+    try {
+        steps();
+        return std::nullopt;
+    } catch (const Failure &failure) {
+        return failure;
+    } catch (const std::bad_alloc &) {
+        return Failure{.kind = schedule::FailureKind::OutOfMemory};
+    } catch (const std::exception &error) {
+        return Failure{.kind = schedule::FailureKind::Unexpected, .detail = error.what()};
+    }
 }
 
 } // namespace
@@ -250,7 +268,7 @@ void Form1::RefreshWindow() {
 }
 
 void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
-    Label1[0]->setText("Today");
+    Label1[0]->setText(QString::fromUtf8(LayoutOf("Label1_0").text));
     Label2->setText(ShownEntry(view.TodayText));
     Label2->setToolTip(TodayToolTip(Label2->text()));
     List1->clear();
@@ -270,7 +288,8 @@ WindowPosition Form1::CurrentPosition() const {
     return {static_cast<float>(y() * TwipsPerPixel), static_cast<float>(x() * TwipsPerPixel)};
 }
 
-void Form1::MoveToSavedPlace(const std::optional<WindowPosition> &position) {
+void Form1::MoveToSavedPlace(std::optional<WindowPosition> position) {
+    placeToCheck_ = FrameKnown() ? std::nullopt : position;
     if (!position)
         return; // nothing saved: the window keeps its default place
     const QMargins margins = FrameMargins();
@@ -282,16 +301,27 @@ void Form1::MoveToSavedPlace(const std::optional<WindowPosition> &position) {
     move(ReachablePlace(frame, margins.top(), areas));
 }
 
+// The window manager has framed the window once its outer rectangle differs from the client's.
+bool Form1::FrameKnown() const { return frameGeometry() != geometry(); }
+
 // The frame around the client area: as the window manager made it once the window is shown,
 // estimated before that from the style's title bar and a thin border.
 QMargins Form1::FrameMargins() const {
-    if (frameGeometry() != geometry())
+    if (FrameKnown())
         return {geometry().left() - frameGeometry().left(),
                 geometry().top() - frameGeometry().top(),
                 frameGeometry().right() - geometry().right(),
                 frameGeometry().bottom() - geometry().bottom()};
     constexpr int border = 4;
     return {border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), border, border};
+}
+
+// The window manager framing the window moves its client area: the first place is judged again,
+// now against the real frame.
+void Form1::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    if (placeToCheck_ && FrameKnown())
+        MoveToSavedPlace(placeToCheck_);
 }
 
 void Form1::Label2_DblClick() {
@@ -312,12 +342,23 @@ void Form1::closeEvent(QCloseEvent *event) {
     EndAfterFailure();
 }
 
-void Form1::SaveBeforeSessionEnds() {
-    if (!RunHandlerSteps([this] { SavePlace(); }))
-        EndAfterFailure();
+void Form1::SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser) {
+    const std::optional<Failure> failure = FailureOf([this] { SavePlace(); });
+    if (!failure)
+        return;
+    if (mayAskUser()) {
+        report_(*failure, this);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(FailureMessage::Text(*failure)));
 }
 
-void Form1::SavePlace() { schedule::SaveWindowPosition(programFolder_, CurrentPosition()); }
+// Where the platform cannot tell the window's place, what it reports is no place at all and the
+// saved one stays as it is.
+void Form1::SavePlace() {
+    if (PlatformKnowsWindowPlaces(QGuiApplication::platformName()))
+        schedule::SaveWindowPosition(programFolder_, CurrentPosition());
+}
 
 void Form1::contextMenuEvent(QContextMenuEvent *event) {
     QMenu menu(this);
@@ -354,20 +395,12 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Runs one handler's steps and reports any failure, the unexpected ones (no memory left, any
-// other exception) included, so that none can abort the program without a word.
+// Runs one handler's steps and reports any failure to the user.
 bool Form1::RunHandlerSteps(const std::function<void()> &steps) {
-    try {
-        steps();
-        return true;
-    } catch (const Failure &failure) {
-        report_(failure);
-    } catch (const std::bad_alloc &) {
-        report_(Failure::OutOfMemory());
-    } catch (const std::exception &error) {
-        report_(Failure::Unexpected(error.what()));
-    }
-    return false;
+    const std::optional<Failure> failure = FailureOf(steps);
+    if (failure)
+        report_(*failure, this);
+    return !failure;
 }
 
 void Form1::EndAfterFailure() { QCoreApplication::exit(1); }

@@ -21,15 +21,16 @@ class QLabel;
 class QListWidget;
 
 // The caption of the window and of its message boxes, and the program's icon.
-inline constexpr const char *WindowCaption = "Today's Vandro 2009";
-inline constexpr const char *IconResource = ":/calendar.xpm";
+inline const QString WindowCaption = QStringLiteral("Today's Vandro 2009");
+inline const QString IconResource = QStringLiteral(":/calendar.xpm");
 
 class Form1 : public QWidget {
     Q_OBJECT
 
 public:
     using TodayFunction = std::function<std::chrono::year_month_day()>;
-    using FailureReport = std::function<void(const schedule::Failure &)>;
+    // Shows a failure to the user in a message box that belongs to `window`.
+    using FailureReport = std::function<void(const schedule::Failure &, QWidget *window)>;
     // Opens a file in the user's default application; false when none could.
     using OpenFunction = std::function<bool(const std::filesystem::path &)>;
 
@@ -53,20 +54,24 @@ public:
     // The window's outer top-left corner, frame included.
     [[nodiscard]] schedule::WindowPosition CurrentPosition() const;
 
-    // The desktop session ends: saves the place as closing would.
-    void SaveBeforeSessionEnds();
+    // The desktop session ends: saves the place as closing would. A failure is shown only when
+    // `mayAskUser` says the session manager lets the program ask the user (else it goes to
+    // standard error), and the program goes on: the session manager ends it.
+    void SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser);
 
     static bool OpenInDefaultApplication(const std::filesystem::path &file);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void SavePlace();
     void OpenScheduleFile();
-    void MoveToSavedPlace(const std::optional<schedule::WindowPosition> &position);
+    void MoveToSavedPlace(std::optional<schedule::WindowPosition> position);
+    [[nodiscard]] bool FrameKnown() const;
     [[nodiscard]] QMargins FrameMargins() const;
     bool RunHandlerSteps(const std::function<void()> &steps);
     void EndAfterFailure();
@@ -75,7 +80,12 @@ private:
     TodayFunction today_;
     FailureReport report_;
     OpenFunction open_;
+    // What the schedule file held at the last refresh. Kept with the window, as each refresh
+    // reads into the same cells and so reuses their memory.
     schedule::ScheduleTable table_;
+    // The saved place of the first refresh, judged before the window manager framed the window;
+    // judged again against the real frame once it is known.
+    std::optional<schedule::WindowPosition> placeToCheck_;
 
     QListWidget *List1;
     std::array<QLabel *, 2> Label1; // 0: "Today", 1: "Schedule"

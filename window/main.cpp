@@ -34,8 +34,8 @@ std::chrono::year_month_day LocalToday() {
     return std::chrono::year{today.year()} / today.month() / today.day();
 }
 
-void ShowFailure(const schedule::Failure &failure) {
-    QMessageBox::critical(nullptr, WindowCaption, FailureMessage::Text(failure));
+void ShowFailure(const schedule::Failure &failure, QWidget *window) {
+    QMessageBox::critical(window, WindowCaption, FailureMessage::Text(failure));
 }
 
 } // namespace
@@ -52,10 +52,17 @@ int main(int argc, char *argv[]) {
     if (!form.Load())
         return 1;
     CloseOnTerminationSignals(&form);
-    // The end of the desktop session: the place is saved as when the window closes.
+    // The end of the desktop session: the place is saved as when the window closes. The user is
+    // asked nothing unless the session manager allows it, and then only as long as it needs.
     QObject::connect(
         &application, &QGuiApplication::commitDataRequest, &form,
-        [&form](QSessionManager &) { form.SaveBeforeSessionEnds(); }, Qt::DirectConnection);
+        [&form](QSessionManager &manager) {
+            bool asking = false;
+            form.SaveBeforeSessionEnds([&] { return asking = manager.allowsErrorInteraction(); });
+            if (asking)
+                manager.release();
+        },
+        Qt::DirectConnection);
     form.show();
     return application.exec();
 }

@@ -12,3 +12,7 @@ void ChoosePlatform() {
     else
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
+
+bool PlatformKnowsWindowPlaces(const QString &platformName) {
+    return !platformName.startsWith(u"wayland");
+}

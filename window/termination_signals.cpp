@@ -3,24 +3,49 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-int signalPipe[2] = {-1, -1};
+// Signals this close after the first are one request to end (a session, a shell and a service
+// manager often send theirs together); later ones end the program at once.
+constexpr std::int64_t GraceMilliseconds = 2000;
 
-// Only what is safe in a signal handler: the next such signal takes its default course, and one
-// byte tells the event loop.
+int signalPipe[2] = {-1, -1};
+// When the first signal came, on the monotonic clock; -1 before it.
+std::atomic<std::int64_t> firstSignalAt{-1};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "used in a signal handler");
+
+std::int64_t MonotonicMilliseconds() noexcept {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+// Only what is safe in a signal handler. The first signal tells the event loop by one byte; a
+// signal within the grace is part of the same request; after it, the signal takes its default
+// course, which ends the program.
 void OnTerminationSignal(int number) {
-    std::signal(number, SIG_DFL);
     const int savedErrno = errno;
-    const char byte = static_cast<char>(number);
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    const std::int64_t now = MonotonicMilliseconds();
+    if (firstSignalAt < 0) {
+        firstSignalAt = now;
+        const char byte = static_cast<char>(number);
+        [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    } else if (now - firstSignalAt > GraceMilliseconds) {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        ::sigaction(number, &fallback, nullptr);
+        ::raise(number); // delivered when this handler returns
+    }
     errno = savedErrno;
 }
 
@@ -39,6 +64,8 @@ void CloseOnTerminationSignals(QWidget *window) {
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
+    for (const int number : TerminationSignals)
+        sigaddset(&action.sa_mask, number); // one handler at a time
     action.sa_flags = SA_RESTART;
     for (const int number : TerminationSignals) {
         struct sigaction old {};

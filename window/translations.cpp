@@ -3,28 +3,25 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-namespace {
+using namespace Qt::Literals::StringLiterals;
 
-// Whether the user's languages, in their order, reach Japanese before English.
-bool WantsJapanese(const QLocale &locale) {
-    for (const QString &language : locale.uiLanguages()) {
-        if (language.startsWith("ja"))
+bool Translations::WantsJapanese(const QStringList &languages) {
+    for (const QString &language : languages) {
+        if (language.startsWith(u"ja"))
             return true;
-        if (language.startsWith("en") || language == "C")
+        if (language.startsWith(u"en") || language == u"C")
             return false;
     }
     return false;
 }
 
-} // namespace
-
 Translations::Translations(const QLocale &locale) {
-    if (!WantsJapanese(locale))
+    if (!WantsJapanese(locale.uiLanguages()))
         return;
-    japanese_ = program_.load(":/i18n/season-schedule_ja.qm");
+    japanese_ = program_.load(u":/i18n/season-schedule_ja.qm"_s);
     if (japanese_)
         QCoreApplication::installTranslator(&program_);
-    if (qt_.load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt_.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt_);
 }
 

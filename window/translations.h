@@ -5,6 +5,7 @@
 // a message box's buttons, follow from Qt's Japanese translation where it is installed.
 
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
 class Translations {
@@ -17,6 +18,10 @@ public:
     Translations &operator=(const Translations &) = delete;
 
     [[nodiscard]] bool japanese() const { return japanese_; }
+
+    // Whether the user's languages, in their order (QLocale::uiLanguages()), reach Japanese
+    // before English.
+    [[nodiscard]] static bool WantsJapanese(const QStringList &languages);
 
 private:
     QTranslator program_;

@@ -10,6 +10,7 @@ import glob
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -36,6 +37,19 @@ def wait_for(what, condition, timeout=15.0, interval=0.1):
     raise AssertionError(f"timed out waiting for {what}")
 
 
+class signal_ignored:
+    """Within it, a signal is ignored, and so in the programs started then (as nohup does)."""
+
+    def __init__(self, number):
+        self.number = number
+
+    def __enter__(self):
+        self.saved = signal.signal(self.number, signal.SIG_IGN)
+
+    def __exit__(self, *_):
+        signal.signal(self.number, self.saved)
+
+
 def x(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
@@ -44,39 +58,32 @@ def cp932_lines(entries):
     return "".join(entry + "\r\n" for entry in entries).encode("cp932")
 
 
-class Desktop:
-    """Xvfb, openbox and the accessibility bus, shared by every case."""
+def start_for_the_module(command, **options):
+    """Starts a process that lives as long as the module's tests, ended even when a later step
+    of setting up fails."""
+    process = subprocess.Popen(command, **options)
 
-    def start(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as display:
-            os.environ["DISPLAY"] = ":" + display.readline().strip()
-        self.openbox = subprocess.Popen(["openbox"], stderr=subprocess.DEVNULL)
-        wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK" in
-                 subprocess.run(["xprop", "-root"], capture_output=True, text=True).stdout)
-        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                    stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    def stop(self):
-        for process in (self.bus, self.openbox, self.xvfb):
-            process.terminate()
-            process.wait()
-
-
-DESKTOP = Desktop()
+    def stop():
+        process.terminate()
+        process.wait()
+    unittest.addModuleCleanup(stop)
+    return process
 
 
 def setUpModule():
-    DESKTOP.start()
-
-
-def tearDownModule():
-    DESKTOP.stop()
+    """Xvfb, openbox and the accessibility bus, shared by every case."""
+    read_end, write_end = os.pipe()
+    start_for_the_module(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as display:
+        os.environ["DISPLAY"] = ":" + display.readline().strip()
+    start_for_the_module(["openbox"], stderr=subprocess.DEVNULL)
+    wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK" in
+             subprocess.run(["xprop", "-root"], capture_output=True, text=True).stdout)
+    start_for_the_module(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                         stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
 
 
 class Program:
@@ -386,17 +393,20 @@ class EndToEnd(unittest.TestCase):
         def fifo(program):
             os.mkfifo(program.path("nittei.txt"))
 
-        def endless(program):
-            os.symlink("/dev/zero", program.path("nittei.txt"))
+        def endless(program):  # a device of the test's own, never one of the machine's
+            os.mknod(program.path("zero"), 0o666 | stat.S_IFCHR, os.makedev(1, 5))
+            os.symlink("zero", program.path("nittei.txt"))
 
         def huge(program):  # a gibibyte on paper, nothing on disk
             with open(program.path("nittei.txt"), "wb") as file:
                 file.truncate(1 << 30)
 
-        cases = [("pipe", fifo, "not a plain file"), ("link to /dev/zero", endless,
-                  "not a plain file"), ("a gibibyte", huge, "larger than 16 MB")]
+        cases = [("pipe", fifo, "not a plain file"), ("link to a device", endless,
+                  "not a plain file"), ("a gibibyte", huge, "larger than 16 MiB")]
         for name, make, words in cases:
             with self.subTest(name):
+                if make is endless and os.geteuid() != 0:
+                    self.skipTest("making a device needs root")
                 program = self.program(None, b" 1500 \r\n 3000 \r\n")
                 make(program)
                 program.start("2009-05-01 12:00:00")
@@ -467,6 +477,57 @@ class EndToEnd(unittest.TestCase):
                 program.process.send_signal(number)
                 self.assertEqual(program.process.wait(timeout=15), 0)
                 self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+
+    def test_a_burst_of_termination_signals_is_one_request_to_close(self):
+        # A session, a shell and a service manager may all send theirs at once.
+        kinds = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)
+        for run in range(3):
+            with self.subTest(run=run):
+                program = self.program().start("2009-05-01 12:00:00")
+                window = program.window()
+                program.move(window, 450, 315)
+                for number in range(50):
+                    program.process.send_signal(kinds[number % 3] if run else signal.SIGTERM)
+                self.assertEqual(program.process.wait(timeout=15), 0)
+                self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+
+    def test_a_signal_after_the_grace_ends_the_program_even_with_a_message_open(self):
+        program = self.program().start("2009-05-01 12:00:00")
+        program.window()
+        os.remove(program.path("ichi.txt"))
+        os.mkdir(program.path("ichi.txt"))  # the save on closing fails and says so
+        program.process.send_signal(signal.SIGTERM)
+        first = time.monotonic()
+        self.assertIn("not a plain file", program.alert_text())
+        time.sleep(max(0, first + 2.5 - time.monotonic()))  # past the grace of two seconds
+        program.process.send_signal(signal.SIGINT)
+        self.assertEqual(program.process.wait(timeout=15), -signal.SIGINT)
+
+    def test_a_signal_ignored_from_the_start_stays_ignored(self):
+        program = self.program()
+        with signal_ignored(signal.SIGTERM):
+            program.start("2009-05-01 12:00:00")
+        window = program.window()
+        program.process.send_signal(signal.SIGTERM)
+        # Still there and refreshing; a SIGTERM taken would have closed it at once.
+        self.assert_refresh_saves_the_place_and_reads_again(
+            program, window, lambda: program.key(window, "F5"))
+        self.assertIsNone(program.process.poll())
+        program.move(window, 450, 315)
+        program.process.send_signal(signal.SIGHUP)
+        self.assertEqual(program.process.wait(timeout=15), 0)
+        self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+
+    def test_the_first_place_is_judged_against_the_real_frame(self):
+        # Openbox's title bar is 20 pixels high: at 1002 it shows whole on this 1024-pixel
+        # screen, though a taller guessed one would not.
+        program = self.program(position=b" 15030 \r\n 3000 \r\n").start("2009-05-01 12:00:00")
+        window = program.window()
+        self.assertEqual(x("xprop", "-id", window, "_NET_FRAME_EXTENTS").split("=")[1].split(",")[2]
+                         .strip(), "20")
+        wait_for("the saved place", lambda: program.frame_corner(window) == (200, 1002))
+        self.assertEqual(program.close(window), 0)
+        self.assertEqual(program.read("ichi.txt"), b" 15030 \r\n 3000 \r\n")
 
     def test_plain_utf8_schedule_shows_as_the_code_page_932_one_does(self):
         with open(SAMPLE, "rb") as file:
@@ -555,10 +616,14 @@ class EndToEnd(unittest.TestCase):
                 wait_for("the menu", lambda: set(program.windows()) - windows)
                 x("xdotool", "key", "Down", "Down", "Return")
                 if name == "an application":
-                    wait_for("the application", lambda: os.path.exists(opened))
-                    with open(opened) as file:
-                        self.assertEqual(file.read(), "file://" + os.path.join(
-                            program.root, "caf%E9", "nittei.txt") + "\n")
+                    def written():
+                        if not os.path.exists(opened):
+                            return None
+                        with open(opened) as file:
+                            text = file.read()
+                        return text if text.endswith("\n") else None
+                    self.assertEqual(wait_for("the application", written), "file://" + os.path.join(
+                        program.root, "caf%E9", "nittei.txt") + "\n")
                 else:
                     text = program.dialog_text("No program to open the schedule file")
                     self.assertIn(os.path.join(program.root, "caf\ufffd", "nittei.txt"), text)
@@ -618,15 +683,25 @@ class EndToEnd(unittest.TestCase):
         self.addCleanup(weston.wait)
         self.addCleanup(weston.terminate)
         wait_for("weston", lambda: os.path.exists(os.path.join(runtime, "wl-e2e")))
-        program = self.program().start("2009-05-01 12:00:00", environment={
-            "WAYLAND_DISPLAY": "wl-e2e", "XDG_RUNTIME_DIR": runtime, "DISPLAY": None,
-            "QT_QPA_PLATFORM": None})
+        environment = {"WAYLAND_DISPLAY": "wl-e2e", "XDG_RUNTIME_DIR": runtime, "DISPLAY": None,
+                       "QT_QPA_PLATFORM": None}
+        program = self.program(position=b" 4500 \r\n 6000 \r\n").start(
+            "2009-05-01 12:00:00", environment=environment)
         frame = wait_for("the window", lambda: program.find("frame", CAPTION))
         self.assertTrue(frame.getState().contains(pyatspi.STATE_SHOWING))
         self.assertIn("5/1(金) 札幌戦 18:00 本拠地", program.shown()[0])
         program.process.send_signal(signal.SIGTERM)
         self.assertEqual(program.process.wait(timeout=15), 0)
         self.assertNotIn("Could not", program.error_output())
+        # Wayland keeps the window's place from the program: the saved one stays as it was, and
+        # a first start there writes none.
+        self.assertEqual(program.read("ichi.txt"), b" 4500 \r\n 6000 \r\n")
+        os.remove(program.path("ichi.txt"))
+        program.start("2009-05-01 12:00:00", environment=environment)
+        wait_for("the window", lambda: program.find("frame", CAPTION))
+        program.process.send_signal(signal.SIGTERM)
+        self.assertEqual(program.process.wait(timeout=15), 0)
+        self.assertIsNone(program.read("ichi.txt"))
 
     def test_the_fixed_size_window_offers_no_maximize(self):
         program = self.program().start("2009-05-01 12:00:00")
@@ -662,5 +737,6 @@ class EndToEnd(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    # Further arguments name the tests to run, as unittest takes them (EndToEnd.test_...).
     EXECUTABLE, SAMPLE = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

@@ -1,6 +1,7 @@
 // Form1 driven in-process on the offscreen platform, with a temporary folder for its files and
 // a date the test sets.
 
+#include "accessibility.h"
 #include "failure_message.h"
 #include "fonts.h"
 #include "form1.h"
@@ -8,6 +9,7 @@
 #include "temp_folder.h"
 #include "translations.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontInfo>
@@ -22,10 +24,14 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono;
 using schedule::Failure;
 using schedule::FailureKind;
@@ -38,13 +44,18 @@ struct Fixture {
     Fixture() {
         form = std::make_unique<Form1>(
             folder.path(), [this] { return today; },
-            [this](const Failure &failure) { failures.push_back(failure); },
+            [this](const Failure &failure, QWidget *window) {
+                failures.push_back(failure);
+                reportedFor.push_back(window);
+            },
             [this](const std::filesystem::path &file) {
                 opened.push_back(file);
                 return openSucceeds;
             });
     }
-    template <typename T> T *Control(const char *name) const { return form->findChild<T *>(name); }
+    template <typename T> T *Control(const char *name) const {
+        return form->findChild<T *>(QString::fromLatin1(name));
+    }
     QLabel *Label2() const { return Control<QLabel>("Label2"); }
     QListWidget *List1() const { return Control<QListWidget>("List1"); }
     QStringList Rows() const {
@@ -58,6 +69,7 @@ struct Fixture {
     TempFolder folder;
     year_month_day today = 2009y / May / 1;
     std::vector<Failure> failures;
+    std::vector<QWidget *> reportedFor; // the window each failure's message box belongs to
     std::vector<std::filesystem::path> opened;
     bool openSucceeds = true;
     std::unique_ptr<Form1> form;
@@ -85,12 +97,64 @@ void WithModal(const std::function<void()> &action, const std::function<void(QWi
     QVERIFY(seen);
 }
 
+// What the program writes to standard error while this lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : file_(std::tmpfile()), saved_(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() {
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        std::fclose(file_);
+    }
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+    QString Text() const {
+        std::fflush(stderr);
+        std::rewind(file_);
+        std::string text;
+        for (int c; (c = std::fgetc(file_)) != EOF;)
+            text += static_cast<char>(c);
+        return QString::fromStdString(text);
+    }
+
+private:
+    std::FILE *file_;
+    int saved_;
+};
+
 // The text a tooltip shows, without its markup.
 QString ToolTipText(const QString &toolTip) {
     QTextDocument document;
     document.setHtml(toolTip);
     return document.toPlainText();
 }
+
+// One failure of each kind the user can meet, for the message tests.
+const Failure Failures[] = {
+    {.kind = FailureKind::FileNotFound, .file = "/p/nittei.txt"},
+    {.kind = FailureKind::CannotRead, .file = "/p/nittei.txt", .systemError = EACCES},
+    {.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EACCES},
+    {.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = ENOSPC},
+    {.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EROFS},
+    {.kind = FailureKind::NotRegularFile, .file = "/p/nittei.txt"},
+    {.kind = FailureKind::TooLarge, .file = "/p/nittei.txt", .limit = schedule::ScheduleFileLimit},
+    {.kind = FailureKind::NotText, .file = "/p/nittei.txt"},
+    {.kind = FailureKind::NoConverter,
+     .file = "/p/nittei.txt",
+     .systemError = EINVAL,
+     .detail = "Shift_JIS"},
+    {.kind = FailureKind::TooManyItems, .file = "/p/nittei.txt", .limit = 366},
+    {.kind = FailureKind::AnotherUsersFile, .file = "/p/ichi.txt", .systemError = EPERM},
+    {.kind = FailureKind::AnotherUsersLink, .file = "/p/ichi.txt"},
+    {.kind = FailureKind::OutOfMemory},
+    {.kind = FailureKind::Unexpected, .detail = "clock unreadable"},
+    {.kind = FailureKind::NotRegularFile, .file = "/p/caf\xE9/nittei.txt"},
+};
 
 QColor Bgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -100,7 +164,10 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Fonts::SubstituteJapaneseGothic(); }
+    void initTestCase() {
+        Fonts::SubstituteJapaneseGothic();
+        InstallAccessibility();
+    }
 
     // A failure ends the program with QCoreApplication::exit(1), and closing the last window
     // quits it; outside the application's loop either makes every later modal loop (a menu, a
@@ -112,7 +179,7 @@ private slots:
 
     void windowHasItsCaptionAndFixedClientArea() {
         Fixture f;
-        QCOMPARE(f.form->windowTitle(), QString("Today's Vandro 2009"));
+        QCOMPARE(f.form->windowTitle(), u"Today's Vandro 2009"_s);
         QCOMPARE(f.form->size(), QSize(222, 167)); // 3330 x 2505 twips
         QCOMPARE(f.form->minimumSize(), f.form->maximumSize());
         QCOMPARE(f.form->palette().color(QPalette::Window), Bgr(0x00C0FFC0));
@@ -153,11 +220,11 @@ private slots:
         const bool isList = qobject_cast<QListWidget *>(control) != nullptr;
         QCOMPARE(control->palette().color(isList ? QPalette::Base : QPalette::Window), background);
         QCOMPARE(control->palette().color(isList ? QPalette::Text : QPalette::WindowText), text);
-        QCOMPARE(control->font().family(), QString("ＭＳ ゴシック"));
+        QCOMPARE(control->font().family(), u"ＭＳ ゴシック"_s);
         QCOMPARE(control->font().pointSizeF(), points);
         QCOMPARE(control->font().weight(), bold ? QFont::Bold : QFont::Normal);
         // The family is not on this machine; a Japanese gothic face stands in.
-        QCOMPARE(QFontInfo(control->font()).family(), QString("IPAGothic"));
+        QCOMPARE(QFontInfo(control->font()).family(), u"IPAGothic"_s);
         if (auto *label = qobject_cast<QLabel *>(control)) {
             QCOMPARE(label->text(), initialText);
             QVERIFY(label->autoFillBackground());
@@ -181,7 +248,8 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3.center());
         QCOMPARE(list->selectedItems().size(), 1);
         QCOMPARE(list->currentRow(), 3);
-        QCOMPARE(f.Rows().mid(0, 4), QStringList({"E24", "E25", "E26", "E27"})); // as in the file
+        QCOMPARE(f.Rows().mid(0, 4),
+                 QStringList({u"E24"_s, u"E25"_s, u"E26"_s, u"E27"_s})); // as in the file
     }
 
     void onlyTheListTakesTheFocus() {
@@ -197,7 +265,7 @@ private slots:
         for (QWidget *child : f.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (child->focusPolicy() != Qt::NoFocus)
                 focusable.append(child->objectName());
-        QCOMPARE(focusable, QStringList({"List1"}));
+        QCOMPARE(focusable, QStringList({u"List1"_s}));
     }
 
     // The lines as drawn, in logical pixels at a scale of 1: each pixel of each line in the text
@@ -260,8 +328,8 @@ private slots:
                 const QPoint pixel = line.across ? at + QPoint(0, step) : at + QPoint(step, 0);
                 count += image.pixelColor(pixel) == textColour ? 1 : 0;
             }
-            QVERIFY2(count == thickness, qPrintable(QString("%1 is %2 device pixels thick at %3")
-                                                        .arg(line.name)
+            QVERIFY2(count == thickness, qPrintable(u"%1 is %2 device pixels thick at %3"_s
+                                                        .arg(QLatin1StringView(line.name))
                                                         .arg(count)
                                                         .arg(ratio)));
         }
@@ -292,12 +360,9 @@ private slots:
         QVERIFY(f.form->Load());
         f.form->show();
         const QImage image = f.form->grab().toImage();
-        const QColor textColour = f.form->palette().color(QPalette::WindowText);
         QCOMPARE(image.pixelColor(2, 2), Bgr(0x00C0FFC0));     // window
         QCOMPARE(image.pixelColor(150, 150), Bgr(0x00FFFFC0)); // inside the list, below rows
-        QCOMPARE(image.pixelColor(100, 13), textColour);       // Line1, over the label
         QCOMPARE(image.pixelColor(14, 13), Bgr(0x00C0FFC0));   // the gap for "Today"
-        QCOMPARE(image.pixelColor(216, 30), textColour);       // Line5
         QCOMPARE(image.pixelColor(100, 60), Bgr(0x00C0FFC0));  // inside the open frame
         // Text colours, from the darkest pixel of each label's text (below Line1 for "Today").
         QVERIFY(Near(DarkestIn(image, QRect(8, 24, 100, 15)), Bgr(0x00004080)));
@@ -320,11 +385,11 @@ private slots:
         schedule::ScheduleView view{0, false, "今日の試合", {}};
         for (int i = 0; i < rowCount; ++i)
             view.Rows.push_back(i == 0 && rowCount == 1 ? "終了" : "E" + std::to_string(i));
-        f.List1()->addItem("left over from before");
-        f.Control<QLabel>("Label1_0")->setText("something else");
+        f.List1()->addItem(u"left over from before"_s);
+        f.Control<QLabel>("Label1_0")->setText(u"something else"_s);
         f.form->ApplyScheduleView(view);
-        QCOMPARE(f.Label2()->text(), QString("今日の試合"));
-        QCOMPARE(f.Control<QLabel>("Label1_0")->text(), QString("Today"));
+        QCOMPARE(f.Label2()->text(), u"今日の試合"_s);
+        QCOMPARE(f.Control<QLabel>("Label1_0")->text(), u"Today"_s);
         QCOMPARE(f.List1()->count(), rowCount);
         QCOMPARE(f.List1()->currentRow(), currentRow);
         QCOMPARE(f.List1()->selectedItems().size(), rowCount > 0 ? 1 : 0);
@@ -344,11 +409,12 @@ private slots:
         QTest::addColumn<QString>("todayText");
         QTest::addColumn<QStringList>("firstRows");
         QTest::addColumn<int>("rowCount");
-        QTest::newRow("before") << 2009 << 4 << 6 << "期間外です。" << QStringList{"E0", "E1"}
+        QTest::newRow("before") << 2009 << 4 << 6 << "期間外です。" << QStringList{u"E0"_s, u"E1"_s}
                                 << 183;
-        QTest::newRow("inside") << 2009 << 5 << 1 << "E24" << QStringList{"E24", "E25"} << 159;
-        QTest::newRow("last day") << 2009 << 10 << 6 << "E182" << QStringList{"終了"} << 1;
-        QTest::newRow("after") << 2026 << 12 << 12 << "期間外です。" << QStringList{"終了"} << 1;
+        QTest::newRow("inside") << 2009 << 5 << 1 << "E24" << QStringList{u"E24"_s, u"E25"_s}
+                                << 159;
+        QTest::newRow("last day") << 2009 << 10 << 6 << "E182" << QStringList{u"終了"_s} << 1;
+        QTest::newRow("after") << 2026 << 12 << 12 << "期間外です。" << QStringList{u"終了"_s} << 1;
     }
 
     void refreshShowsTheDay() {
@@ -447,7 +513,7 @@ private slots:
         f.DoubleClickToday();
         QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 3000 \r\n 4500 \r\n"));
         QCOMPARE(f.form->pos(), QPoint(300, 200));
-        QCOMPARE(f.Label2()->text(), QString("changed"));
+        QCOMPARE(f.Label2()->text(), u"changed"_s);
         QCOMPARE(f.List1()->currentRow(), 0);
         QVERIFY(f.failures.empty());
     }
@@ -456,11 +522,11 @@ private slots:
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
-        QCOMPARE(f.Label2()->text(), QString("E24"));
+        QCOMPARE(f.Label2()->text(), u"E24"_s);
         f.today = 2009y / May / 2;
         f.DoubleClickToday();
-        QCOMPARE(f.Label2()->text(), QString("E25"));
-        QCOMPARE(f.List1()->item(0)->text(), QString("E25"));
+        QCOMPARE(f.Label2()->text(), u"E25"_s);
+        QCOMPARE(f.List1()->item(0)->text(), u"E25"_s);
     }
 
     void rightDoubleClickDoesNothing() {
@@ -500,9 +566,9 @@ private slots:
         f.form->move(30, 45);
         QVERIFY(!f.form->Load());
         QCOMPARE(f.failures.size(), 1u);
-        QCOMPARE(f.failures[0].number(), number);
-        QCOMPARE(f.failures[0].facts().file, f.folder / "nittei.txt");
-        QCOMPARE(f.Label2()->text(), QString("Today Game"));
+        QCOMPARE(schedule::FailureNumber(f.failures[0].kind), number);
+        QCOMPARE(f.failures[0].file, f.folder / "nittei.txt");
+        QCOMPARE(f.Label2()->text(), u"Today Game"_s);
         QCOMPARE(f.List1()->count(), 0);
         QCOMPARE(f.form->pos(), QPoint(30, 45));
         QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1500 \r\n 3000 \r\n"));
@@ -517,7 +583,7 @@ private slots:
         f.DoubleClickToday();
         QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
         QCOMPARE(f.failures.size(), 1u);
-        QCOMPARE(f.failures[0].kind(), FailureKind::FileNotFound);
+        QCOMPARE(f.failures[0].kind, FailureKind::FileNotFound);
     }
 
     void failedSaveOnCloseIsReportedAndKeepsTheWindow() {
@@ -528,8 +594,8 @@ private slots:
         std::filesystem::remove_all(f.folder.path());
         QVERIFY(!f.form->close());
         QCOMPARE(f.failures.size(), 1u);
-        QCOMPARE(f.failures[0].kind(), FailureKind::FileAccess);
-        QCOMPARE(f.failures[0].facts().file, f.folder / "ichi.txt");
+        QCOMPARE(f.failures[0].kind, FailureKind::CannotWrite);
+        QCOMPARE(f.failures[0].file, f.folder / "ichi.txt");
     }
 
     // No memory left, or any other exception, still ends in a report, never in an abort.
@@ -550,25 +616,59 @@ private slots:
         };
         Fixture g;
         g.folder.Write("nittei.txt", NumberedLines(183));
-        g.form = std::make_unique<Form1>(g.folder.path(), failing, [&g](const Failure &failure) {
-            g.failures.push_back(failure);
-        });
+        g.form = std::make_unique<Form1>(
+            g.folder.path(), failing,
+            [&g](const Failure &failure, QWidget *) { g.failures.push_back(failure); });
         QVERIFY(!g.form->Load());
         QCOMPARE(g.failures.size(), 1u);
-        QCOMPARE(g.failures[0].number(), number);
+        QCOMPARE(schedule::FailureNumber(g.failures[0].kind), number);
         if (thrown == 1)
-            QCOMPARE(g.failures[0].facts().detail, std::string("clock unreadable"));
+            QCOMPARE(g.failures[0].detail, std::string("clock unreadable"));
+    }
+
+    // At the session's end the place is saved as on closing. A failed save is shown only where
+    // the session manager lets the program ask the user, and written to standard error where
+    // not; either way the program goes on, for the session manager ends it.
+    void sessionEndSavesThePlace_data() {
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("mayAsk");
+        QTest::newRow("saved") << false << true;
+        QTest::newRow("fails, the user may be asked") << true << true;
+        QTest::newRow("fails, the user may not be asked") << true << false;
     }
 
     void sessionEndSavesThePlace() {
+        QFETCH(bool, saveFails);
+        QFETCH(bool, mayAsk);
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
         f.form->move(120, 75);
-        f.form->SaveBeforeSessionEnds();
-        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
-        QVERIFY(f.failures.empty());
+        if (saveFails)
+            std::filesystem::create_directory(f.folder / "ichi.txt");
+        int asked = 0;
+        const StandardErrorCapture errors;
+        QTimer::singleShot(0, [&] {
+            f.form->SaveBeforeSessionEnds([&] {
+                ++asked;
+                return mayAsk;
+            });
+            QTimer::singleShot(50, [] { QCoreApplication::exit(7); });
+        });
+        QCOMPARE(QCoreApplication::exec(), 7); // the program went on
+        QVERIFY(f.form->isVisible());
+        if (!saveFails) {
+            QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
+            QCOMPARE(asked, 0);
+            QVERIFY(f.failures.empty());
+            return;
+        }
+        QCOMPARE(asked, 1);
+        QCOMPARE(f.failures.size(), mayAsk ? 1u : 0u);
+        QCOMPARE(errors.Text().contains(u"Error 75"_s), !mayAsk);
+        if (mayAsk)
+            QCOMPARE(f.reportedFor.at(0), f.form.get());
     }
 
     void entriesAreShownAsWritten() {
@@ -576,10 +676,10 @@ private slots:
         f.form->ApplyScheduleView({0, false, "<b>太字</b> &amp;", {"<i>x</i>"}});
         f.form->show();
         QCOMPARE(f.Label2()->textFormat(), Qt::PlainText);
-        QCOMPARE(f.Label2()->text(), QString("<b>太字</b> &amp;"));
-        QCOMPARE(f.List1()->item(0)->text(), QString("<i>x</i>"));
-        QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), QString("<i>x</i>"));
-        QVERIFY(ToolTipText(f.Label2()->toolTip()).startsWith("<b>太字</b> &amp;"));
+        QCOMPARE(f.Label2()->text(), u"<b>太字</b> &amp;"_s);
+        QCOMPARE(f.List1()->item(0)->text(), u"<i>x</i>"_s);
+        QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), u"<i>x</i>"_s);
+        QVERIFY(ToolTipText(f.Label2()->toolTip()).startsWith(u"<b>太字</b> &amp;"_s));
     }
 
     void keyboardRefreshesAsTheDoubleClickDoes() {
@@ -592,7 +692,7 @@ private slots:
         f.today = 2009y / May / 2;
         QTest::keyClick(f.form.get(), Qt::Key_F5);
         QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 3000 \r\n 4500 \r\n"));
-        QCOMPARE(f.Label2()->text(), QString("E25"));
+        QCOMPARE(f.Label2()->text(), u"E25"_s);
         QVERIFY(f.failures.empty());
 
         // A failure after the save, as after a double-click.
@@ -601,7 +701,7 @@ private slots:
         QTest::keyClick(f.form.get(), Qt::Key_F5);
         QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
         QCOMPARE(f.failures.size(), 1u);
-        QCOMPARE(f.failures[0].kind(), FailureKind::FileNotFound);
+        QCOMPARE(f.failures[0].kind, FailureKind::FileNotFound);
     }
 
     void closeKeysCloseAndSaveThePlace_data() {
@@ -630,10 +730,10 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("noProgram");
-        QTest::newRow("en") << "en_US" << QStringList{"Refresh\tF5", "Open the schedule file"}
+        QTest::newRow("en") << "en_US" << QStringList{u"Refresh\tF5"_s, u"Open the schedule file"_s}
                             << "No program to open the schedule file";
         QTest::newRow("ja") << "ja_JP"
-                            << QStringList{"最新の情報に更新\tF5", "予定表ファイルを開く"}
+                            << QStringList{u"最新の情報に更新\tF5"_s, u"予定表ファイルを開く"_s}
                             << "を開くプログラムが見つかりません";
     }
 
@@ -658,8 +758,8 @@ private slots:
             for (QAction *action : menu->actions()) {
                 actions.append(action);
                 shown.append(action->text() + (action->shortcut().isEmpty()
-                                                   ? ""
-                                                   : "\t" + action->shortcut().toString()));
+                                                   ? QString()
+                                                   : u"\t"_s + action->shortcut().toString()));
             }
             QCOMPARE(shown, items);
         });
@@ -668,7 +768,7 @@ private slots:
         f.form->move(60, 30);
         f.today = 2009y / May / 2;
         actions[0]->trigger();
-        QCOMPARE(f.Label2()->text(), QString("E25"));
+        QCOMPARE(f.Label2()->text(), u"E25"_s);
         QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
 
         actions[1]->trigger();
@@ -700,7 +800,7 @@ private slots:
         QVERIFY(ToolTipText(f.Label2()->toolTip()).startsWith(entry));
         QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), entry);
         QCOMPARE(f.List1()->item(1)->toolTip(), QString());
-        const QString cut = QString(1000, 'x') + QChar(0x2026);
+        const QString cut = QString(1000, u'x') + QChar(0x2026);
         QCOMPARE(f.List1()->item(2)->text(), cut);
         QCOMPARE(ToolTipText(f.List1()->item(2)->toolTip()), cut);
         const QString emojiRow = f.List1()->item(3)->text();
@@ -708,49 +808,135 @@ private slots:
         QVERIFY(!emojiRow.chopped(1).back().isHighSurrogate());
         QCOMPARE(emojiRow.chopped(1), QString::fromStdString(emoji).left(emojiRow.size() - 1));
         QCOMPARE(f.List1()->item(0)->text(), entry);
-        QCOMPARE(f.List1()->accessibleName(), QString("Schedule"));
+        QCOMPARE(f.List1()->accessibleName(), u"Schedule"_s);
+    }
+
+    // An entry shows at most 1,000 characters (UTF-16 units), then "…"; a cut never splits a
+    // character made of two units.
+    void entriesAreCutAfter1000Characters_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("shown");
+        const QString emoji = u"\U0001F600"_s; // two units
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("1000 Japanese characters") << QString(1000, u'あ') << QString(1000, u'あ');
+        QTest::newRow("1001 Japanese characters")
+            << QString(1001, u'あ') << QString(1000, u'あ') + ellipsis;
+        QTest::newRow("far more letters") << QString(5000, u'x') << QString(1000, u'x') + ellipsis;
+        QTest::newRow("pairs up to the cut")
+            << emoji.repeated(3000) << emoji.repeated(500) + ellipsis;
+        QTest::newRow("a pair across the cut")
+            << u"x"_s + emoji.repeated(1000) << u"x"_s + emoji.repeated(499) + ellipsis;
+    }
+
+    void entriesAreCutAfter1000Characters() {
+        QFETCH(QString, entry);
+        QFETCH(QString, shown);
+        Fixture f;
+        f.form->ApplyScheduleView({0, false, "", {entry.toStdString()}});
+        QCOMPARE(f.List1()->item(0)->text(), shown);
+        QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), shown);
+    }
+
+    // Today's entry says how to refresh, in its tooltip and to a screen reader, and only today's
+    // entry offers refreshing as its action.
+    void onlyTodaysEntryOffersRefresh() {
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        const QString hint = u"Double-click or press F5 to refresh."_s;
+        QVERIFY(ToolTipText(f.Label2()->toolTip()).contains(hint));
+        for (QLabel *label : f.form->findChildren<QLabel *>()) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(accessible);
+            QAccessibleActionInterface *actions = accessible->actionInterface();
+            const QStringList names = actions ? actions->actionNames() : QStringList();
+            if (label != f.Label2()) {
+                QVERIFY2(names.isEmpty(), qPrintable(label->objectName()));
+                continue;
+            }
+            QCOMPARE(names, QStringList{QAccessibleActionInterface::pressAction()});
+            QVERIFY(accessible->text(QAccessible::Description).contains(hint));
+            f.form->move(60, 30);
+            actions->doAction(names.at(0));
+            QTRY_COMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
+        }
+    }
+
+    void platformsThatTellWindowPlaces_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("tells");
+        QTest::newRow("X11") << u"xcb"_s << true;
+        QTest::newRow("offscreen") << u"offscreen"_s << true;
+        QTest::newRow("Wayland") << u"wayland"_s << false;
+        QTest::newRow("Wayland with EGL") << u"wayland-egl"_s << false;
+    }
+
+    void platformsThatTellWindowPlaces() {
+        QFETCH(QString, platform);
+        QFETCH(bool, tells);
+        QCOMPARE(PlatformKnowsWindowPlaces(platform), tells);
     }
 
     // Every failure's message names the file and says what to do, in the user's language, with
     // the error number as it always was.
     void failureMessagesInTheUsersLanguage_data() {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<int>("failure"); // index into Failures()
+        QTest::addColumn<int>("failure"); // index into the table of failureMessages()
         QTest::addColumn<QString>("words");
-        const QStringList en = {
-            "Error 53\n\nCannot find the schedule file \"/p/nittei.txt\".\nPut nittei.txt in the "
-            "program's folder \"/p\"",
-            "Error 75\n\nCannot read the file \"/p/nittei.txt\": Permission denied.",
-            "Error 75\n\nCannot save the window's place in the file \"/p/ichi.txt\": Permission "
-            "denied.\nKeep the program in a folder you can write to",
-            "Error 75\n\nCannot save the window's place in the file \"/p/ichi.txt\": No space left "
-            "on device.\nFree some space on the disk",
-            "Error 75\n\n\"/p/nittei.txt\" is not a plain file",
-            "Error 75\n\nThe file \"/p/nittei.txt\" is larger than 16 MB",
-            "Error 9\n\nThe schedule file \"/p/nittei.txt\" holds more than 366 entries.\nA comma "
-            "outside double quotes",
-            "Error 75\n\nCannot read the file \"/p/nittei.txt\" as Shift_JIS",
-            "Error 62\n\nThe file \"/p/ichi.txt\" ended where a number was expected.",
-            "Error 7\n\nThere is not enough memory.",
-            "Error 51\n\nSomething went wrong that the program did not expect: clock unreadable.",
-            "Error 75\n\n\"/p/caf\uFFFD/nittei.txt\" is not a plain file"};
-        const QStringList ja = {
-            "エラー 53\n\n予定表ファイル「/p/nittei.txt」が見つかりません。\nnittei.txt "
-            "をプログラムのフォルダー「/p」",
-            "エラー 75\n\nファイル「/p/nittei.txt」を読み込めません",
-            "エラー 75\n\nウィンドウの位置をファイル「/p/ichi.txt」に保存できません",
-            "ディスクの空き容量を増やしてから",
-            "エラー 75\n\n「/p/nittei.txt」は通常のファイルではありません",
-            "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読み込める上限の 16 MB",
-            "エラー 9\n\n予定表ファイル「/p/nittei.txt」の項目が 366 件を超えています。",
-            "エラー 75\n\nファイル「/p/nittei.txt」を Shift_JIS として読み込めません",
-            "エラー 62\n\nファイル「/p/ichi.txt」は、数値があるはずの箇所で終わっています。",
-            "エラー 7\n\nメモリが不足しています。",
-            "エラー 51\n\n予期しないエラーが発生しました（clock unreadable）。",
-            "エラー 75\n\n「/p/caf\uFFFD/nittei.txt」は通常のファイルではありません"};
-        for (int i = 0; i < en.size(); ++i) {
-            QTest::addRow("en %d", i) << "en_US" << i << en[i];
-            QTest::addRow("ja %d", i) << "ja_JP" << i << ja[i];
+        QTest::addColumn<QString>("neverSaid"); // advice that cannot be followed; empty: none
+        const std::filesystem::path folder = "/p";
+        const struct {
+            const char *en;
+            const char *ja;
+            const char *neverSaid = "";
+        } rows[] = {
+            {"Error 53\n\nCannot find the schedule file \"/p/nittei.txt\".\nPut nittei.txt in "
+             "the program's folder \"/p\"",
+             "エラー 53\n\n予定表ファイル「/p/nittei.txt」が見つかりません。\nnittei.txt "
+             "をプログラムのフォルダー「/p」"},
+            {"Error 75\n\nCannot read the file \"/p/nittei.txt\": Permission denied.",
+             "エラー 75\n\nファイル「/p/nittei.txt」を読み込めません"},
+            {"Error 75\n\nCannot save the window's place in the file \"/p/ichi.txt\": Permission "
+             "denied.\nThe window's place was not saved; it opens where it was last saved.\nKeep "
+             "the program in a folder you can write to",
+             "エラー 75\n\nウィンドウの位置をファイル「/p/ichi.txt」に保存できません"},
+            {"No space left on device.\nThe window's place was not saved; it opens where it was "
+             "last saved.\nFree some space on the disk",
+             "ディスクの空き容量を増やしてください", "close the window again"},
+            {"Read-only file system.\nThe window's place was not saved; it opens where it was "
+             "last saved.\nThe disk is read-only",
+             "読み取り専用", "make this folder writable"},
+            {"Error 75\n\n\"/p/nittei.txt\" is not a plain file",
+             "エラー 75\n\n「/p/nittei.txt」は通常のファイルではありません"},
+            {"Error 75\n\nThe file \"/p/nittei.txt\" is larger than 16 MiB",
+             "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読み込める上限の 16 MiB"},
+            {"Error 75\n\nThe file \"/p/nittei.txt\" is not plain text",
+             "エラー 75\n\nファイル「/p/nittei.txt」はテキストファイルではありません"},
+            {"Error 75\n\nCannot read the file \"/p/nittei.txt\", which is in Shift_JIS",
+             "エラー 75\n\nファイル「/p/nittei.txt」は Shift_JIS で書かれていますが"},
+            {"Error 9\n\nThe schedule file \"/p/nittei.txt\" holds more than 366 entries.\nA "
+             "comma outside double quotes",
+             "エラー 9\n\n予定表ファイル「/p/nittei.txt」の項目が 366 件を超えています。"},
+            {"Error 75\n\nCannot save the window's place in the file \"/p/ichi.txt\": another "
+             "user owns it",
+             "エラー 75\n\nウィンドウの位置をファイル「/p/ichi.txt」に保存できません。このファイル"
+             "はほかのユーザーのもので",
+             "make this folder writable"},
+            {"Error 75\n\n\"/p/ichi.txt\" is a symbolic link that another user made.",
+             "エラー 75\n\n「/p/ichi.txt」は、ほかのユーザーが作ったシンボリックリンクです。"},
+            {"Error 7\n\nThere is not enough memory.", "エラー 7\n\nメモリが不足しています。"},
+            {"Error 51\n\nSomething went wrong that the program did not expect: clock unreadable.",
+             "エラー 51\n\n予期しないエラーが発生しました（clock unreadable）。"},
+            {"Error 75\n\n\"/p/caf\uFFFD/nittei.txt\" is not a plain file",
+             "エラー 75\n\n「/p/caf\uFFFD/nittei.txt」は通常のファイルではありません"},
+        };
+        static_assert(std::size(rows) == std::size(Failures));
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            QTest::addRow("en %zu", i) << u"en_US"_s << int(i) << QString::fromUtf8(rows[i].en)
+                                       << QString::fromUtf8(rows[i].neverSaid);
+            QTest::addRow("ja %zu", i)
+                << u"ja_JP"_s << int(i) << QString::fromUtf8(rows[i].ja) << QString();
         }
     }
 
@@ -758,25 +944,31 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(int, failure);
         QFETCH(QString, words);
-        const std::filesystem::path folder = "/p";
-        const std::vector<Failure> failures = {
-            Failure::FileNotFound(folder / "nittei.txt"),
-            Failure::CannotRead(folder / "nittei.txt", EACCES),
-            Failure::CannotWrite(folder / "ichi.txt", EACCES),
-            Failure::CannotWrite(folder / "ichi.txt", ENOSPC),
-            Failure::NotRegularFile(folder / "nittei.txt"),
-            Failure::TooLarge(folder / "nittei.txt", schedule::ScheduleFileLimit),
-            Failure::TooManyItems(folder / "nittei.txt", 366),
-            Failure::NoDecoder(folder / "nittei.txt", EINVAL),
-            Failure::PastEndOfFile(folder / "ichi.txt"),
-            Failure::OutOfMemory(),
-            Failure::Unexpected("clock unreadable"),
-            Failure::NotRegularFile("/p/caf\xE9/nittei.txt"),
-        };
+        QFETCH(QString, neverSaid);
         const Translations translations{QLocale(locale)};
-        QCOMPARE(translations.japanese(), locale == "ja_JP");
-        const QString text = FailureMessage::Text(failures.at(static_cast<std::size_t>(failure)));
+        QCOMPARE(translations.japanese(), locale == u"ja_JP");
+        const QString text = FailureMessage::Text(Failures[failure]);
         QVERIFY2(text.contains(words), qPrintable(text));
+        if (!neverSaid.isEmpty())
+            QVERIFY2(!text.contains(neverSaid), qPrintable(text));
+    }
+
+    // English comes first where the user's languages put it before Japanese.
+    void languageFollowsTheUsersOrder_data() {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("Japanese") << QStringList{u"ja-JP"_s, u"ja"_s} << true;
+        QTest::newRow("Japanese before English") << QStringList{u"ja"_s, u"en"_s} << true;
+        QTest::newRow("English before Japanese") << QStringList{u"en-US"_s, u"ja"_s} << false;
+        QTest::newRow("German, then Japanese") << QStringList{u"de"_s, u"ja"_s} << true;
+        QTest::newRow("the C locale") << QStringList{u"C"_s, u"ja"_s} << false;
+        QTest::newRow("none") << QStringList{} << false;
+    }
+
+    void languageFollowsTheUsersOrder() {
+        QFETCH(QStringList, languages);
+        QFETCH(bool, japanese);
+        QCOMPARE(Translations::WantsJapanese(languages), japanese);
     }
 
     // The system's own texts stay as they are in every language.
@@ -790,15 +982,15 @@ private slots:
         QFETCH(QString, locale);
         const Translations translations{QLocale(locale)};
         Fixture f;
-        QCOMPARE(f.form->windowTitle(), QString("Today's Vandro 2009"));
-        QCOMPARE(f.Label2()->text(), QString("Today Game"));
-        QCOMPARE(f.Control<QLabel>("Label1_1")->text(), QString("Schedule"));
+        QCOMPARE(f.form->windowTitle(), u"Today's Vandro 2009"_s);
+        QCOMPARE(f.Label2()->text(), u"Today Game"_s);
+        QCOMPARE(f.Control<QLabel>("Label1_1")->text(), u"Schedule"_s);
         f.folder.Write("nittei.txt", NumberedLines(183));
         f.today = 2026y / December / 12;
         QVERIFY(f.form->Load());
-        QCOMPARE(f.Control<QLabel>("Label1_0")->text(), QString("Today"));
-        QCOMPARE(f.Label2()->text(), QString("期間外です。"));
-        QCOMPARE(f.Rows(), QStringList{"終了"});
+        QCOMPARE(f.Control<QLabel>("Label1_0")->text(), u"Today"_s);
+        QCOMPARE(f.Label2()->text(), u"期間外です。"_s);
+        QCOMPARE(f.Rows(), QStringList{u"終了"_s});
     }
 
     // The platform is chosen from the environment, before any application exists; the offscreen

@@ -34,15 +34,38 @@ private slots:
             << QRect({300, -1}, size) << one << QPoint(300, 0);
         QTest::newRow("saved on a larger screen, a sliver on this one")
             << QRect({1000, 700}, size) << small << QPoint(1024 - 230, 744 - 195);
-        QTest::newRow("far away") << QRect({-50000, 40000}, size) << small
-                                  << QPoint(0, 744 - 195);
+        QTest::newRow("far away") << QRect({-50000, 40000}, size) << small << QPoint(0, 744 - 195);
         QTest::newRow("on the screen at negative coordinates")
             << QRect({-900, 300}, size) << leftOfMain << QPoint(-900, 300);
-        QTest::newRow("across both screens") << QRect({-100, 300}, size) << leftOfMain
-                                             << QPoint(-100, 300);
+        QTest::newRow("across both screens")
+            << QRect({-100, 300}, size) << leftOfMain << QPoint(-100, 300);
         QTest::newRow("below the smaller left screen")
             << QRect({-900, 800}, size) << leftOfMain << QPoint(-900, 744 - 195);
         QTest::newRow("no screens at all") << QRect({5, 6}, size) << Areas{} << QPoint(5, 6);
+
+        // A width of 231 makes a third of it exactly 77 pixels.
+        const QSize thirds(231, 195);
+        QTest::newRow("exactly a third of the width shown")
+            << QRect({1280 - 77, 500}, thirds) << one << QPoint(1280 - 77, 500);
+        QTest::newRow("one pixel less than a third shown")
+            << QRect({1280 - 76, 500}, thirds) << one << QPoint(1280 - 231, 500);
+        QTest::newRow("a third shown at the left edge")
+            << QRect({-154, 500}, thirds) << one << QPoint(-154, 500);
+        QTest::newRow("one pixel less at the left edge")
+            << QRect({-155, 500}, thirds) << one << QPoint(0, 500);
+
+        // Out of reach of two screens: the nearer one takes the window; where both are as near,
+        // the one the window overlaps more.
+        const Areas apart{{0, 0, 1000, 700}, {2000, 0, 1000, 700}};
+        QTest::newRow("nearer the second of two screens")
+            << QRect({1600, 800}, size) << apart << QPoint(2000, 700 - 195);
+        QTest::newRow("nearer the first of two screens")
+            << QRect({1100, 800}, size) << apart << QPoint(1000 - 230, 700 - 195);
+        const Areas stacked{{0, 0, 1000, 500}, {0, 500, 1000, 500}};
+        QTest::newRow("overlapping the lower screen more")
+            << QRect({990, 420}, size) << stacked << QPoint(1000 - 230, 500);
+        QTest::newRow("overlapping the upper screen more")
+            << QRect({990, 300}, size) << stacked << QPoint(1000 - 230, 300);
     }
 
     void reachablePlace() {
