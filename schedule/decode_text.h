@@ -1,15 +1,26 @@
 #pragma once
 
-// Turning a file's bytes into UTF-8 text.
+// Turning a file's bytes into UTF-8 text, whatever a Japanese user's editor saved it in. One rule
+// decides, each step on the bytes alone, in this order:
 //
-// A file is UTF-8 when it starts with the UTF-8 byte-order mark, or when it is well-formed UTF-8
-// throughout and holds at least one character beyond ASCII (as today's editors save it); every
-// other file is code page 932 (Shift_JIS). Japanese code page 932 text is almost never
-// well-formed UTF-8: its lead bytes 0x81 to 0x9F never start a UTF-8 character.
+// 1. A byte-order mark: UTF-8, UTF-16 little endian (FF FE) or big endian (FE FF).
+// 2. NUL bytes: UTF-16 of the byte order its line ends and ASCII characters show (see
+//    decode_text.cpp); any other file with NUL bytes is no text (NotText).
+// 3. Only 7-bit bytes: ISO-2022-JP when an escape sequence selects a Japanese character set, else
+//    ASCII, taken as it is without any converter.
+// 4. Well-formed UTF-8 (it now holds a character beyond ASCII): UTF-8.
+// 5. Valid code page 932, the schedule's own encoding: code page 932. It wins wherever it is
+//    valid, even where the file is also valid EUC-JP.
+// 6. Valid EUC-JP: EUC-JP.
+// 7. Anything else: code page 932, each byte that starts no valid character as U+FFFD.
 //
-// Decoding keeps every item boundary: the bytes the item rules react to (space, double quote,
-// comma, CR, LF) never occur inside a character of either encoding, and a byte that starts no
-// valid character becomes U+FFFD on its own.
+// "Valid" is what the converters read without error (code page 932: the C library's, with the NEC
+// and IBM rows; EUC-JP: ICU's, with JIS X 0212 and the rows Windows and nkf write), less the
+// user-defined rows (gaiji), which no other computer shows as they were meant and which EUC-JP
+// text read as code page 932 often falls into, and less C1 control characters.
+//
+// Decoding keeps every item boundary: the text is decoded whole before the item rules split it,
+// and a byte that starts no valid character becomes U+FFFD without taking a delimiter with it.
 
 #include <filesystem>
 #include <string>
@@ -17,8 +28,18 @@
 
 namespace schedule {
 
-// `source` names the file in a failure: FileAccess (NoDecoder) when the C library cannot
-// convert code page 932.
-[[nodiscard]] std::string DecodeText(std::string_view bytes, const std::filesystem::path &source);
+enum class TextEncoding { Ascii, Utf8, Utf16LittleEndian, Utf16BigEndian, Iso2022Jp, Cp932, EucJp };
+
+struct DecodedText {
+    std::string text; // UTF-8
+    TextEncoding encoding;
+};
+
+// `source` names the file in a failure: NotText, or NoConverter when the system cannot convert
+// the encoding the rule found.
+[[nodiscard]] DecodedText DecodeText(std::string_view bytes, const std::filesystem::path &source);
+
+// The encoding's name as editors show it: "Shift_JIS", "EUC-JP", "UTF-16LE", ...
+[[nodiscard]] const char *EncodingName(TextEncoding encoding) noexcept;
 
 } // namespace schedule

@@ -23,7 +23,7 @@ void SaveWindowPosition(const std::filesystem::path &programFolder, WindowPositi
 std::optional<WindowPosition> LoadWindowPosition(const std::filesystem::path &programFolder) {
     const std::filesystem::path file = PositionFilePath(programFolder);
     try {
-        ItemReader reader(DecodeText(ReadFileStart(file, PositionFilePrefix), file), file);
+        ItemReader reader(DecodeText(ReadFileStart(file, PositionFilePrefix), file).text, file);
         return ReadWindowPosition(reader);
     } catch (const Failure &) {
         // Missing or unreadable: the window is better off at its default place than not shown at

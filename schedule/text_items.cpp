@@ -68,7 +68,7 @@ void ItemReader::SkipOneDelimiter() noexcept {
 }
 
 ItemReader OpenForInput(const std::filesystem::path &file, std::size_t limit) {
-    return ItemReader(DecodeText(ReadWholeFile(file, limit), file), file);
+    return ItemReader(DecodeText(ReadWholeFile(file, limit), file).text, file);
 }
 
 bool AtEnd(const ItemReader &reader) noexcept { return reader.position_ >= reader.text_.size(); }

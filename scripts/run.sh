@@ -13,7 +13,7 @@ if [ -n "$day" ] && { ! [[ $day =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || ! date -d 
 fi
 
 bash scripts/install-deps.sh cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland \
-    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev fonts-ipafont-gothic faketime \
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libicu-dev fonts-ipafont-gothic faketime \
     xvfb xdotool imagemagick
 
 cmake --preset app >/dev/null

@@ -72,12 +72,6 @@ Start the program again. If it happens again, please report it.</source>
         <translation>ウィンドウの位置は保存されませんでした。次回は前回保存された位置に開きます。</translation>
     </message>
     <message>
-        <source>Cannot read the file &quot;%1&quot;, which is in %2: the system has no converter for it (%3).
-Save the file as UTF-8 instead.</source>
-        <translation>ファイル「%1」は %2 で書かれていますが、このシステムにはその変換機能がないため読み込めません（%3）。
-ファイルを UTF-8 で保存し直してください。</translation>
-    </message>
-    <message>
         <source>Cannot save the window&apos;s place in the file &quot;%1&quot;: another user owns it, and in this shared folder only its owner may replace it.
 </source>
         <translation>ウィンドウの位置をファイル「%1」に保存できません。このファイルはほかのユーザーのもので、この共有フォルダーでは所有者しか置き換えられません。
@@ -102,6 +96,12 @@ Save the file as UTF-8 instead.</source>
 Save the schedule as plain text (UTF-8 or Shift_JIS) under this name, then start the program again.</source>
         <translation>ファイル「%1」はテキストファイルではありません。ワープロや表計算ソフトの文書のように、UTF-16 のテキストではないゼロのバイトを含んでいます。
 予定表をこの名前でテキスト形式（UTF-8 または Shift_JIS）で保存してから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>Cannot read the file &quot;%1&quot; as %2: the system has no converter for it (%3).
+Save the file as UTF-8 instead.</source>
+        <translation>ファイル「%1」を %2 として読み込めません。このシステムにはその変換機能がありません（%3）。
+ファイルを UTF-8 で保存し直してください。</translation>
     </message>
 </context>
 <context>

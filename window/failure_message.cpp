@@ -64,8 +64,7 @@ QString FailureMessage::Explanation(const Failure &failure) {
                   "start the program again.")
             .arg(file);
     case FailureKind::NoConverter:
-        return tr("Cannot read the file \"%1\", which is in %2: the system has no converter for "
-                  "it (%3).\n"
+        return tr("Cannot read the file \"%1\" as %2: the system has no converter for it (%3).\n"
                   "Save the file as UTF-8 instead.")
             .arg(file, QString::fromStdString(failure.detail), SystemError(failure.systemError));
     case FailureKind::TooManyItems:

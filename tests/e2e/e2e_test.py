@@ -3,7 +3,8 @@
 manager, with the date set by libfaketime, its files in a fresh folder beside a copy of the
 executable, and what it shows read through the accessibility interface (AT-SPI).
 
-Run inside `dbus-run-session`; arguments: the executable and the sample schedule.
+Run inside `dbus-run-session`; arguments: the executable, the sample schedule, the folder of
+the sample in other encodings, and optionally the tests to run.
 """
 
 import glob
@@ -20,7 +21,8 @@ import unittest
 import pyatspi
 
 EXECUTABLE = None
-SAMPLE = None
+SAMPLE = None    # the sample schedule, UTF-8
+FIXTURES = None  # the sample saved by other tools in other encodings
 CAPTION = "Today's Vandro 2009"
 # Debian puts it under the machine's multiarch folder.
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
@@ -325,14 +327,6 @@ class EndToEnd(unittest.TestCase):
                 self.assertEqual(selected, [0])
                 self.assertEqual(program.close(window), 0)
 
-    def test_sample_schedule_shows_japanese_text(self):
-        program = self.program().start("2009-07-24 09:00:00")
-        program.window()
-        labels, rows, _ = program.shown()
-        self.assertIn("7/24(金) オールスター第1戦, 札幌ドーム", labels)
-        self.assertEqual(rows[0], "7/24(金) オールスター第1戦, 札幌ドーム")
-        self.assertEqual(rows[-1], "10/6(火) 最終戦 大阪戦 18:00 本拠地")
-
     def test_double_click_saves_the_new_place_and_the_window_stays(self):
         program = self.program().start("2009-05-01 12:00:00")
         window = program.window()
@@ -529,14 +523,31 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(program.close(window), 0)
         self.assertEqual(program.read("ichi.txt"), b" 15030 \r\n 3000 \r\n")
 
-    def test_plain_utf8_schedule_shows_as_the_code_page_932_one_does(self):
-        with open(SAMPLE, "rb") as file:
-            utf8 = file.read().decode("cp932").replace("\r\n", "\n").encode("utf-8")
-        program = self.program(utf8).start("2009-07-24 09:00:00")
-        program.window()
-        labels, rows, _ = program.shown()
-        self.assertIn("7/24(金) オールスター第1戦, 札幌ドーム", labels)
-        self.assertEqual(rows[-1], "10/6(火) 最終戦 大阪戦 18:00 本拠地")
+    def test_the_schedule_saved_in_every_encoding_shows_the_same(self):
+        # Files of real tools: Windows Notepad's UTF-16 with a byte-order mark and CR LF, nkf's
+        # EUC-JP and ISO-2022-JP, code page 932, UTF-16 without a mark, and the UTF-8 sample.
+        for name in ("nittei-utf-16le-bom.txt", "nittei-euc-jp.txt", "nittei-iso-2022-jp.txt",
+                     "nittei-shift_jis.txt", "nittei-utf-16be.txt", None):
+            with self.subTest(name or "UTF-8"):
+                with open(os.path.join(FIXTURES, name) if name else SAMPLE, "rb") as file:
+                    program = self.program(file.read()).start("2009-07-24 09:00:00")
+                window = program.window()
+                labels, rows, _ = program.shown()
+                self.assertIn("7/24(金) オールスター第1戦, 札幌ドーム", labels)
+                self.assertEqual(rows[0], "7/24(金) オールスター第1戦, 札幌ドーム")
+                self.assertEqual(rows[-1], "10/6(火) 最終戦 大阪戦 18:00 本拠地")
+                self.assertEqual(len(rows), 75)
+                self.assertEqual(program.close(window), 0)
+
+    def test_a_document_that_is_no_text_is_named_as_such(self):
+        # A word processor's document saved under the schedule's name.
+        program = self.program(b"PK\x03\x04\x14\x00\x00\x00\x08\x00" + b"\x00" * 64).start(
+            "2009-05-01 12:00:00")
+        text = program.alert_text()
+        self.assertIn("Error 75", text)
+        self.assertIn(f"The file \"{program.path('nittei.txt')}\" is not plain text", text)
+        self.assertIn("Save the schedule as plain text", text)
+        self.assertEqual(program.dismiss_alert(), 1)
 
     def test_japanese_user_gets_the_message_in_japanese(self):
         # No generated ja_JP locale is needed: Qt takes the language from LANG as it is.
@@ -738,5 +749,5 @@ class EndToEnd(unittest.TestCase):
 
 if __name__ == "__main__":
     # Further arguments name the tests to run, as unittest takes them (EndToEnd.test_...).
-    EXECUTABLE, SAMPLE = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    EXECUTABLE, SAMPLE, FIXTURES = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

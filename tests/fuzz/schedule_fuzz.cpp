@@ -1,7 +1,8 @@
-// Arbitrary bytes as a schedule file and as a position file. Besides the sanitizers' checks:
-// the readers always move on, every text they give is valid UTF-8, a file that is UTF-8 by the
-// decoding rule keeps its bytes, a file is read whole up to the size limit and refused one byte
-// above it, and every finite number the program may write reads back as itself.
+// Arbitrary bytes as a schedule file and as a position file, through every decoder (the seeds
+// hold each encoding). Besides the sanitizers' checks: the readers always move on, every text
+// they give is valid UTF-8, a file that is ASCII or UTF-8 by the decoding rule keeps its bytes, a
+// file is read whole up to the size limit and refused one byte above it, and every finite number
+// the program may write reads back as itself.
 
 #include "decode_text.h"
 #include "failure.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,11 +63,28 @@ bool IsBeyondAscii(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
 }
 
+bool StartsWithByteOrderMark(std::string_view bytes) {
+    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+           bytes.starts_with("\xFE\xFF");
+}
+
+// Every decoder gives valid UTF-8 or, only for a file with NUL bytes, NotText; ASCII and UTF-8
+// without a mark keep their bytes; the rule's order holds for UTF-8.
 void FuzzDecoding(const std::string &bytes) {
-    const std::string text = DecodeText(bytes, "nittei.txt");
-    Check(IsValidUtf8(text));
-    if (!bytes.starts_with("\xEF\xBB\xBF") && IsValidUtf8(bytes) && IsBeyondAscii(bytes))
-        Check(text == bytes);
+    try {
+        const DecodedText decoded = DecodeText(bytes, "nittei.txt");
+        Check(IsValidUtf8(decoded.text));
+        const bool asItIs =
+            decoded.encoding == TextEncoding::Ascii ||
+            (decoded.encoding == TextEncoding::Utf8 && !StartsWithByteOrderMark(bytes));
+        if (asItIs)
+            Check(decoded.text == bytes);
+        if (!StartsWithByteOrderMark(bytes) && bytes.find('\0') == std::string::npos &&
+            IsValidUtf8(bytes) && IsBeyondAscii(bytes))
+            Check(decoded.encoding == TextEncoding::Utf8);
+    } catch (const Failure &failure) {
+        Check(failure.kind == FailureKind::NotText && bytes.find('\0') != std::string::npos);
+    }
 }
 
 // The file as written, with a limit taken from the input: the whole file up to the limit, and a
@@ -91,8 +110,20 @@ void FuzzSizeLimit(const std::string &bytes) {
     }
 }
 
+// The text of a file as the readers get it; a file that is no text gives none.
+std::optional<std::string> Text(const std::string &bytes) {
+    try {
+        return DecodeText(bytes, "nittei.txt").text;
+    } catch (const Failure &) {
+        return std::nullopt;
+    }
+}
+
 void FuzzScheduleFile(const std::string &bytes) {
-    ItemReader reader(DecodeText(bytes, "nittei.txt"), "nittei.txt");
+    std::optional<std::string> text = Text(bytes);
+    if (!text)
+        return;
+    ItemReader reader(std::move(*text), "nittei.txt");
     ScheduleTable table;
     try {
         const int count = ReadScheduleItems(reader, table);
@@ -106,7 +137,10 @@ void FuzzScheduleFile(const std::string &bytes) {
 }
 
 void FuzzPositionFile(const std::string &bytes) {
-    ItemReader reader(DecodeText(bytes, "ichi.txt"), "ichi.txt");
+    std::optional<std::string> text = Text(bytes);
+    if (!text)
+        return;
+    ItemReader reader(std::move(*text), "ichi.txt");
     const auto position = ReadWindowPosition(reader);
     if (position)
         Check(std::isfinite(position->Top) && std::isfinite(position->Left));

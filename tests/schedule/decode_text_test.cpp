@@ -1,12 +1,18 @@
+// The decoding rule, with files as editors and converters save them and with the edge files
+// of each encoding, checked for the text items a schedule would give.
+
 #include "decode_text.h"
+#include "expect_failure.h"
+#include "text_items.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iconv.h>
 #include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace schedule;
 
@@ -15,29 +21,76 @@ namespace {
 const std::string R = "\xEF\xBF\xBD"; // U+FFFD
 const std::string Bom = "\xEF\xBB\xBF";
 
-// The same text in another encoding, by the C library's converter (the test's own reference).
-std::string Convert(const char *to, const char *from, std::string text) {
-    const iconv_t cd = ::iconv_open(to, from);
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-    std::string out(text.size() * 4, '\0');
-    char *in = text.data();
+std::string ReadFixture(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file) << path;
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::vector<std::string> Items(const std::string &text) {
+    ItemReader reader(text, "test.txt");
+    std::vector<std::string> items;
+    while (!AtEnd(reader))
+        items.emplace_back(ReadTextItem(reader));
+    return items;
+}
+
+// The same UTF-8 text in another encoding by the C library's converter, or nothing when the
+// encoding lacks one of its characters. The program reads EUC-JP and ISO-2022-JP with ICU, so
+// for those this checks one library against the other.
+std::optional<std::string> Encode(const char *encoding, const std::string &text) {
+    const iconv_t converter = ::iconv_open(encoding, "UTF-8");
+    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << encoding;
+    std::string out(text.size() * 4 + 16, '\0');
+    char *in = const_cast<char *>(text.data());
     std::size_t inLeft = text.size();
     char *next = out.data();
     std::size_t outLeft = out.size();
-    EXPECT_NE(::iconv(cd, &in, &inLeft, &next, &outLeft), static_cast<std::size_t>(-1)) << text;
-    ::iconv_close(cd);
+    std::size_t result = ::iconv(converter, &in, &inLeft, &next, &outLeft);
+    if (result != static_cast<std::size_t>(-1)) // the shift back to ASCII, for ISO-2022-JP
+        result = ::iconv(converter, nullptr, nullptr, &next, &outLeft);
+    ::iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1))
+        return std::nullopt;
     out.resize(out.size() - outLeft);
     return out;
 }
 
-std::string Decode(std::string_view bytes) { return DecodeText(bytes, "test.txt"); }
+DecodedText Decode(std::string_view bytes) { return DecodeText(bytes, "test.txt"); }
+
+// Files of the sample schedule saved by real tools (tests/fixtures/README.md says how), read as
+// the same 183 entries.
+TEST(DecodeText, FilesOfEditorsAndConvertersGiveTheSchedule) {
+    const std::vector<std::string> schedule = Items(ReadFixture(SAMPLE_SCHEDULE));
+    ASSERT_EQ(schedule.size(), 183u);
+    const struct {
+        const char *file;
+        TextEncoding encoding;
+    } files[] = {
+        {"nittei-shift_jis.txt", TextEncoding::Cp932},
+        {"nittei-euc-jp.txt", TextEncoding::EucJp},
+        {"nittei-iso-2022-jp.txt", TextEncoding::Iso2022Jp},
+        {"nittei-utf-16le-bom.txt", TextEncoding::Utf16LittleEndian},
+        {"nittei-utf-16be-bom.txt", TextEncoding::Utf16BigEndian},
+        {"nittei-utf-16le.txt", TextEncoding::Utf16LittleEndian},
+        {"nittei-utf-16be.txt", TextEncoding::Utf16BigEndian},
+        {"nittei-utf-8-bom.txt", TextEncoding::Utf8},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.file);
+        const DecodedText decoded = Decode(ReadFixture(std::string(FIXTURES) + "/" + f.file));
+        EXPECT_EQ(decoded.encoding, f.encoding) << EncodingName(decoded.encoding);
+        EXPECT_EQ(Items(decoded.text), schedule);
+    }
+    EXPECT_EQ(Decode(ReadFixture(SAMPLE_SCHEDULE)).encoding, TextEncoding::Utf8);
+}
 
 // Lines as schedules hold them: kanji, hiragana, katakana, full-width letters and digits,
-// the NEC circled digits and symbols of code page 932.
+// the NEC circled digits and IBM kanji of code page 932, half-width katakana.
 const char *const JapaneseLines[] = {
     "4/7(火) 開幕戦 東京戦 18:00 本拠地",
     "試合なし",
-    "オールスター第1戦",
+    "\"7/24(金) オールスター第1戦, 札幌ドーム\"",
     "ナイター　雨天中止の場合は翌日",
     "①②③ ～ ＡＢＣ １２３",
     "表ソ十",
@@ -45,71 +98,240 @@ const char *const JapaneseLines[] = {
     "ｱｲｳｴｵ 半角カナ混じり",
     "〒100-0001 東京都千代田区",
     "髙﨑",
+    "第一戦　一塁",
 };
 
-TEST(DecodeText, JapaneseLinesReadTheSameInCodePage932AndInUtf8) {
+// All the lines of JapaneseLines that `encoding` can hold, as one file with `lineEnd`.
+struct Lines {
+    std::string text;  // UTF-8
+    std::string bytes; // in the encoding
+};
+Lines JapaneseFile(const char *encoding, const std::string &lineEnd = "\r\n") {
+    Lines lines;
     for (const char *line : JapaneseLines) {
-        const std::string cp932 = Convert("CP932", "UTF-8", line);
-        EXPECT_EQ(Decode(cp932), line) << "code page 932";
-        EXPECT_EQ(Decode(line), line) << "UTF-8 without byte-order mark";
-        EXPECT_EQ(Decode(Bom + line), line) << "UTF-8 with byte-order mark";
+        const std::optional<std::string> bytes = Encode(encoding, line + lineEnd);
+        if (!bytes)
+            continue;
+        lines.text += line + lineEnd;
+        lines.bytes += *bytes;
+    }
+    return lines;
+}
+
+struct EncodingCase {
+    const char *name;
+    const char *iconvName;
+    std::string mark; // a byte-order mark put before the bytes
+    TextEncoding encoding;
+};
+void PrintTo(const EncodingCase &c, std::ostream *out) { *out << c.name; }
+
+class EveryEncoding : public testing::TestWithParam<EncodingCase> {};
+
+// A file of real Japanese lines reads as written, with CR LF, LF or CR alone as line ends.
+TEST_P(EveryEncoding, JapaneseLinesReadAsWritten) {
+    for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(lineEnd));
+        const Lines lines = JapaneseFile(GetParam().iconvName, lineEnd);
+        ASSERT_GE(Items(lines.text).size(), 7u); // most lines are in every encoding
+        const DecodedText decoded = Decode(GetParam().mark + lines.bytes);
+        EXPECT_EQ(decoded.encoding, GetParam().encoding) << EncodingName(decoded.encoding);
+        EXPECT_EQ(Items(decoded.text), Items(lines.text));
     }
 }
 
-TEST(DecodeText, EveryLineOfTheSampleAloneIsTakenForCodePage932) {
-    std::ifstream file(SAMPLE_SCHEDULE, std::ios::binary);
-    ASSERT_TRUE(file);
-    const std::string sample{std::istreambuf_iterator<char>(file), {}};
-    EXPECT_EQ(Decode(sample), Convert("UTF-8", "CP932", sample));
-    std::istringstream lines(sample);
-    int count = 0;
-    for (std::string line; std::getline(lines, line); ++count)
-        EXPECT_EQ(Decode(line), Convert("UTF-8", "CP932", line)) << "line " << count + 1;
-    EXPECT_EQ(count, 183);
+// Each line alone, with its line end, reads as written too; but in EUC-JP, where a short line may
+// happen to be valid code page 932 (see CodePage932WinsWhereItIsValid). (Without a line end or
+// an ASCII character, UTF-16 without a byte-order mark shows no byte order, or no NUL byte.)
+TEST_P(EveryEncoding, EachLineAloneReadsAsWritten) {
+    if (GetParam().encoding == TextEncoding::EucJp)
+        GTEST_SKIP() << "a short EUC-JP line may be valid code page 932";
+    for (const std::string line : JapaneseLines) {
+        const std::optional<std::string> bytes = Encode(GetParam().iconvName, line + "\r\n");
+        if (!bytes)
+            continue;
+        const DecodedText decoded = Decode(GetParam().mark + *bytes);
+        EXPECT_EQ(decoded.text, line + "\r\n") << EncodingName(decoded.encoding);
+    }
 }
 
-struct DecodeCase {
-    const char *name;
-    std::string bytes;
-    std::string text;
-};
-void PrintTo(const DecodeCase &c, std::ostream *out) { *out << c.name; }
-
-class Encodings : public testing::TestWithParam<DecodeCase> {};
-
-TEST_P(Encodings, DecodeAsTheRuleSays) { EXPECT_EQ(Decode(GetParam().bytes), GetParam().text); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Rule, Encodings,
-    testing::Values(
-        DecodeCase{"AsciiOnlyIsCodePage932", "18:00 \\ ~", "18:00 \\ ~"},
-        DecodeCase{"Cp932SecondByte5C", "\x95\x5C\x83\x5C", "表ソ"},
-        DecodeCase{"Cp932HalfWidthKatakana", "\xB1\xB2\xB3", "ｱｲｳ"},
-        // The one kind of code page 932 text that is also well-formed UTF-8: half-width
-        // katakana alone, in pairs of a lead byte 0xC2..0xDF and a byte 0xA1..0xBF. ﾃｽ is read
-        // as UTF-8 "ý"; the README tells users to save such a file with a byte-order mark.
-        DecodeCase{"HalfWidthKatakanaPairLooksLikeUtf8", "\xC3\xBD", "\xC3\xBD"},
-        DecodeCase{"Utf8WithoutByteOrderMark", "\xE4\xBB\x8A\xE6\x97\xA5", "今日"},
-        DecodeCase{"Utf8WithByteOrderMarkKeepsGoodCharacters", Bom + "\xFF今日", R + "今日"},
-        DecodeCase{"ByteOrderMarkAloneIsEmpty", Bom, ""},
-        DecodeCase{"InvalidCp932ByteBecomesReplacement",
-                   "A\xFF"
-                   "B",
-                   "A" + R + "B"},
-        DecodeCase{"UnfinishedCp932CharacterAtTheEnd", "A\x81", "A" + R},
-        // Not well-formed UTF-8 after a byte-order mark: old five-byte forms, overlong forms,
-        // surrogates and code points above U+10FFFF. Each byte becomes U+FFFD.
-        DecodeCase{"Utf8FiveByteForm", Bom + "\xF9\xB9\x8C\x8B\xB9", R + R + R + R + R},
-        DecodeCase{"Utf8Overlong", Bom + "\xC0\xAF\xE0\x80\xAF", R + R + R + R + R},
-        DecodeCase{"Utf8Surrogate", Bom + "\xED\xA0\x80", R + R + R},
-        DecodeCase{"Utf8AboveLastCodePoint", Bom + "\xF4\x90\x80\x80", R + R + R + R}),
+    Encodings, EveryEncoding,
+    testing::Values(EncodingCase{"CodePage932", "CP932", "", TextEncoding::Cp932},
+                    EncodingCase{"EucJp", "EUC-JP", "", TextEncoding::EucJp},
+                    EncodingCase{"Iso2022Jp", "ISO-2022-JP", "", TextEncoding::Iso2022Jp},
+                    EncodingCase{"Utf8", "UTF-8", "", TextEncoding::Utf8},
+                    EncodingCase{"Utf8WithMark", "UTF-8", Bom, TextEncoding::Utf8},
+                    EncodingCase{"Utf16LittleEndian", "UTF-16LE", "",
+                                 TextEncoding::Utf16LittleEndian},
+                    EncodingCase{"Utf16BigEndian", "UTF-16BE", "", TextEncoding::Utf16BigEndian},
+                    EncodingCase{"Utf16LittleEndianWithMark", "UTF-16LE", "\xFF\xFE",
+                                 TextEncoding::Utf16LittleEndian},
+                    EncodingCase{"Utf16BigEndianWithMark", "UTF-16BE", "\xFE\xFF",
+                                 TextEncoding::Utf16BigEndian}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(DecodeText, Utf8WithOneByteThatIsNotIsCodePage932Throughout) {
-    // 今日 in UTF-8, then a code page 932 full-width space: not UTF-8 throughout.
-    const std::string bytes = "\xE4\xBB\x8A\xE6\x97\xA5\x81\x40";
-    EXPECT_EQ(Decode(bytes), Convert("UTF-8", "CP932", bytes));
-    EXPECT_NE(Decode(bytes).substr(0, 6), "今日");
+struct EdgeCase {
+    const char *name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::vector<std::string> items;
+};
+void PrintTo(const EdgeCase &c, std::ostream *out) { *out << c.name; }
+
+class EdgeFiles : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EdgeFiles, GiveTheseItems) {
+    const DecodedText decoded = Decode(GetParam().bytes);
+    EXPECT_EQ(decoded.encoding, GetParam().encoding) << EncodingName(decoded.encoding);
+    EXPECT_EQ(Items(decoded.text), GetParam().items);
+}
+
+// UTF-16 units spelled out: "A" is 41 00 in little endian.
+INSTANTIATE_TEST_SUITE_P(
+    Files, EdgeFiles,
+    testing::Values(
+        EdgeCase{"Empty", "", TextEncoding::Ascii, {}},
+        EdgeCase{"AsciiAsItIs", "18:00 \\ ~,x\r\n", TextEncoding::Ascii, {"18:00 \\ ~", "x"}},
+        EdgeCase{"Utf8MarkAlone", Bom, TextEncoding::Utf8, {}},
+        EdgeCase{"Utf16LittleEndianMarkAlone", "\xFF\xFE", TextEncoding::Utf16LittleEndian, {}},
+        EdgeCase{"Utf16BigEndianMarkAlone", "\xFE\xFF", TextEncoding::Utf16BigEndian, {}},
+        EdgeCase{"Utf16OddByteCount",
+                 std::string("\xFF\xFE"
+                             "A\0,\0B",
+                             7),
+                 TextEncoding::Utf16LittleEndian,
+                 {"A", R}},
+        EdgeCase{"Utf16OddByteCountWithoutMark",
+                 std::string("A\0,\0B", 5),
+                 TextEncoding::Utf16LittleEndian,
+                 {"A", R}},
+        EdgeCase{"Utf16UnpairedHighSurrogate",
+                 std::string("\xFF\xFE"
+                             "A\0\x00\xD8"
+                             "B\0,\0C\0",
+                             12),
+                 TextEncoding::Utf16LittleEndian,
+                 {"A" + R + "B", "C"}},
+        EdgeCase{"Utf16UnpairedLowSurrogate",
+                 std::string("\xFE\xFF\0A\xDC\x00\0B", 8),
+                 TextEncoding::Utf16BigEndian,
+                 {"A" + R + "B"}},
+        EdgeCase{"Utf16SurrogatePair",
+                 std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6),
+                 TextEncoding::Utf16LittleEndian,
+                 {"\xF0\x9F\x98\x80"}},
+        // 一 (U+4E00) and the ideographic space put a NUL byte on the other side of an ASCII
+        // character's; the line ends still tell the byte order.
+        EdgeCase{"Utf16LittleEndianKanjiWithNulFirst",
+                 std::string("\x00\x4E\r\0\x00\x30\x8C\x4E\r\0", 10),
+                 TextEncoding::Utf16LittleEndian,
+                 {"一", "\xE3\x80\x80二"}},
+        EdgeCase{"Utf16BigEndianKanjiWithNulSecond",
+                 std::string("\x4E\x00\0\n\x4E\x8C\0\n", 8),
+                 TextEncoding::Utf16BigEndian,
+                 {"一", "二"}},
+        EdgeCase{"Iso2022JpLoneEscapes",
+                 "\x1B$B$\"\x1B(B,A\x1B"
+                 "B,C\x1B\r\nD\r\n",
+                 TextEncoding::Iso2022Jp,
+                 {"あ", "A" + R + "B", "C" + R, "D"}},
+        EdgeCase{"Iso2022JpHalfCharacter",
+                 "\x1B$B$\"$\x1B(B,E\r\n",
+                 TextEncoding::Iso2022Jp,
+                 {"あ" + R, "E"}},
+        EdgeCase{
+            "Iso2022JpHalfWidthKatakana", "\x1B(I123\x1B(B\r\n", TextEncoding::Iso2022Jp, {"ｱｲｳ"}},
+        EdgeCase{"AsciiLoneEscapeKeptAsItIs", "A\x1B,B\r\n", TextEncoding::Ascii, {"A\x1B", "B"}},
+        EdgeCase{"Cp932SecondByte5C", "\x95\x5C,\x83\x5C\r\n", TextEncoding::Cp932, {"表", "ソ"}},
+        EdgeCase{"InvalidCp932ByteKeepsTheComma",
+                 "A\xFF,B\x81",
+                 TextEncoding::Cp932,
+                 {"A" + R, "B" + R}},
+        // User-defined rows are no valid code page 932: ほんと in EUC-JP would be valid only
+        // through one (F3 A4).
+        EdgeCase{"EucJpNotTakenForUserDefinedCp932",
+                 "\xA4\xDB\xA4\xF3\xA4\xC8",
+                 TextEncoding::EucJp,
+                 {"ほんと"}},
+        EdgeCase{"Cp932WithAUserDefinedCharacter",
+                 "\x8E\x8E\xF0\x40",
+                 TextEncoding::Cp932,
+                 {"試\xEE\x80\x80"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Well-formed UTF-8 is UTF-8 by the Unicode rules: after a byte-order mark anything else shows as
+// U+FFFD, and without one such a file is no UTF-8 at all.
+TEST(DecodeText, Utf8IsCheckedByTheUnicodeRules) {
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string text; // after a byte-order mark
+    } cases[] = {
+        {"five-byte form", "\xF9\xB9\x8C\x8B\xB9", R + R + R + R + R},
+        {"overlong two-byte and three-byte", "\xC0\xAF\xE0\x80\xAF", R + R + R + R + R},
+        {"overlong four-byte", "\xF0\x80\x80\x80", R + R + R + R},
+        {"surrogate", "\xED\xA0\x80", R + R + R},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"lead bytes F5 to F7", "\xF5\x80\x80\x80\xF6\xF7", R + R + R + R + R + R},
+        {"cut short", "\xE4\xBB", R + R},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Decode(Bom + c.bytes).text, c.text);
+        EXPECT_NE(Decode("今日" + c.bytes).encoding, TextEncoding::Utf8);
+    }
+    // The one kind of code page 932 text that is also well-formed UTF-8: half-width katakana
+    // alone, in pairs of a lead byte 0xC2..0xDF and a byte 0xA1..0xBF. ﾃｽ is read as UTF-8 "ý";
+    // the README tells users to save such a file as UTF-8.
+    EXPECT_EQ(Decode("\xC3\xBD").text, "\xC3\xBD");
+}
+
+// Code page 932 wins wherever it is valid. Short real lines in EUC-JP sometimes are, and then
+// read as code page 932: the README advises saving such a file as UTF-8.
+TEST(DecodeText, CodePage932WinsWhereItIsValid) {
+    const struct {
+        const char *written;
+        const char *read;
+    } lines[] = {
+        {"7/21(火) 試合なし", "7/21(ｲﾐ) ｻ鋠遉ﾊ､ｷ"},
+        {"休み", "ｵﾙ､ﾟ"},
+        {"雨天中止", "ｱｫﾅｷﾃ貊ﾟ"},
+        {"ナイター", "･ﾊ･､･ｿ｡ｼ"},
+        {"名古屋", "ﾌｾｸﾅｲｰ"},
+    };
+    for (const auto &line : lines) {
+        const std::optional<std::string> eucJp = Encode("EUC-JP", line.written);
+        ASSERT_TRUE(eucJp);
+        const DecodedText decoded = Decode(*eucJp);
+        EXPECT_EQ(decoded.encoding, TextEncoding::Cp932) << line.written;
+        EXPECT_EQ(decoded.text, line.read);
+    }
+    // With more lines the odds fall fast: the two lines above as one file are EUC-JP.
+    EXPECT_EQ(Decode(*Encode("EUC-JP", "7/21(火) 試合なし\r\n開幕戦\r\n")).encoding,
+              TextEncoding::EucJp);
+}
+
+// NUL bytes that are no UTF-16 text: the document of another program, or a damaged file.
+TEST(DecodeText, NulBytesOutsideUtf16AreNoText) {
+    const struct {
+        const char *name;
+        std::string bytes;
+    } files[] = {
+        {"a zip archive (a word processor's document)",
+         std::string("PK\x03\x04\x14\0\0\0\x08\0", 10)},
+        {"UTF-8 padded with zeros", "試合\r\n" + std::string(8, '\0')},
+        {"UTF-16 with a NUL character", std::string("A\0\0\0B\0", 6)},
+        {"UTF-16 with a control character", std::string("A\0\x07\0\r\0\n\0", 8)},
+        {"line ends of both byte orders", std::string("A\0\r\0\0\n\0B", 8)},
+        {"NUL bytes on both sides without line ends", std::string("A\0\0B", 4)},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const auto failure = ExpectFailure([&] { (void)Decode(f.bytes); }, FailureKind::NotText);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, "test.txt");
+    }
 }
 
 TEST(DecodeText, LongCodePage932TextCrossesTheConverterBuffer) {
@@ -124,7 +346,7 @@ TEST(DecodeText, LongCodePage932TextCrossesTheConverterBuffer) {
     text += R;
     bytes += bytes.substr(0, 4);
     text += "試合";
-    EXPECT_EQ(Decode(bytes), text);
+    EXPECT_EQ(Decode(bytes).text, text);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 // Every text item of a file's bytes, decoded as a file is.
 std::vector<std::string> AllTextItems(std::string_view bytes) {
-    ItemReader reader(DecodeText(bytes, "test.txt"), "test.txt");
+    ItemReader reader(DecodeText(bytes, "test.txt").text, "test.txt");
     std::vector<std::string> items;
     while (!AtEnd(reader))
         items.emplace_back(ReadTextItem(reader));

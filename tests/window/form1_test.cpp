@@ -913,8 +913,9 @@ private slots:
              "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読み込める上限の 16 MiB"},
             {"Error 75\n\nThe file \"/p/nittei.txt\" is not plain text",
              "エラー 75\n\nファイル「/p/nittei.txt」はテキストファイルではありません"},
-            {"Error 75\n\nCannot read the file \"/p/nittei.txt\", which is in Shift_JIS",
-             "エラー 75\n\nファイル「/p/nittei.txt」は Shift_JIS で書かれていますが"},
+            {"Error 75\n\nCannot read the file \"/p/nittei.txt\" as Shift_JIS: the system has no "
+             "converter for it (Invalid argument).\nSave the file as UTF-8",
+             "エラー 75\n\nファイル「/p/nittei.txt」を Shift_JIS として読み込めません"},
             {"Error 9\n\nThe schedule file \"/p/nittei.txt\" holds more than 366 entries.\nA "
              "comma outside double quotes",
              "エラー 9\n\n予定表ファイル「/p/nittei.txt」の項目が 366 件を超えています。"},

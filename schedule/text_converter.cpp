@@ -1,0 +1,96 @@
+#include "text_converter.h"
+
+#include "failure.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+#include <type_traits>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+namespace schedule {
+namespace {
+
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
+
+struct IconvCloser {
+    void operator()(std::remove_pointer_t<iconv_t> *handle) const noexcept {
+        ::iconv_close(handle);
+    }
+};
+using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+
+struct IcuCloser {
+    void operator()(UConverter *converter) const noexcept { ucnv_close(converter); }
+};
+using IcuConverter = std::unique_ptr<UConverter, IcuCloser>;
+
+[[noreturn]] void ThrowNoConverter(const std::filesystem::path &source, int error,
+                                   const char *shownName) {
+    throw Failure{.kind = FailureKind::NoConverter,
+                  .file = source,
+                  .systemError = error,
+                  .detail = shownName};
+}
+
+} // namespace
+
+std::optional<std::string> ConvertWithIconv(std::string_view bytes, const char *encoding,
+                                            std::size_t unitSize, InvalidBytes invalid,
+                                            const std::filesystem::path &source,
+                                            const char *shownName) {
+    const Iconv converter(::iconv_open("UTF-8", encoding));
+    if (converter.get() == reinterpret_cast<iconv_t>(-1))
+        ThrowNoConverter(source, errno, shownName);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2); // a two-byte character gives three
+    char *in = const_cast<char *>(bytes.data());  // iconv does not write through it
+    std::size_t inLeft = bytes.size();
+    char buffer[65536];
+    while (inLeft > 0) {
+        char *next = buffer;
+        std::size_t room = sizeof buffer;
+        const std::size_t result = ::iconv(converter.get(), &in, &inLeft, &next, &room);
+        const int error = errno;
+        out.append(buffer, static_cast<std::size_t>(next - buffer));
+        if (result != static_cast<std::size_t>(-1) || error == E2BIG)
+            continue; // all converted, or the buffer is full and now emptied
+        if (error != EILSEQ && error != EINVAL)
+            ThrowNoConverter(source, error, shownName);
+        if (invalid == InvalidBytes::Refuse)
+            return std::nullopt;
+        // An invalid or unfinished character: one unit goes, and the rest keeps its meaning.
+        out += ReplacementCharacter;
+        const std::size_t skipped = std::min(unitSize, inLeft);
+        in += skipped;
+        inLeft -= skipped;
+    }
+    return out;
+}
+
+std::optional<std::string> ConvertWithIcu(std::string_view bytes, const char *converterName,
+                                          InvalidBytes invalid, const std::filesystem::path &source,
+                                          const char *shownName) {
+    UErrorCode status = U_ZERO_ERROR;
+    const IcuConverter converter(ucnv_open(converterName, &status));
+    if (U_FAILURE(status))
+        ThrowNoConverter(source, EINVAL, shownName);
+    // Refused: the conversion stops at the first invalid byte. Replaced: U+FFFD, ICU's default.
+    if (invalid == InvalidBytes::Refuse)
+        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+    // A byte gives at most one character of three bytes (a half-width katakana in JIS).
+    std::string out(3 * bytes.size() + 16, '\0');
+    const int32_t length =
+        ucnv_toAlgorithmic(UCNV_UTF8, converter.get(), out.data(), static_cast<int32_t>(out.size()),
+                           bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status) && invalid == InvalidBytes::Refuse)
+        return std::nullopt;
+    if (U_FAILURE(status))
+        ThrowNoConverter(source, EINVAL, shownName);
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+} // namespace schedule
