@@ -33,7 +33,7 @@ with open(os.path.join(folder, "ichi.txt"), "wb") as file:
     file.write(b" 1500 \r\n 3000 \r\n")
 rows = os.path.join(folder, "rows.txt")
 with open(os.path.join(root, "examples", "nittei.txt"), "rb") as source, open(rows, "w") as out:
-    out.write(source.read().decode("cp932").replace("\r\n", "\n"))
+    out.write(source.read().decode("utf-8"))
 largest = os.path.join(folder, "largest")
 os.mkdir(largest)
 shutil.copy(os.path.join(build, "window", "season-schedule"), largest)
