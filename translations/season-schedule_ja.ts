@@ -118,18 +118,20 @@ Save the file as UTF-8 instead.</source>
         <translation>ダブルクリックするか F5 キーを押すと、最新の情報に更新します。</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>最新の情報に更新</translation>
-    </message>
-    <message>
-        <source>Open the schedule file</source>
-        <translation>予定表ファイルを開く</translation>
-    </message>
-    <message>
         <source>No program to open the schedule file &quot;%1&quot; was found.
 Open it with a text editor of your choice; double-click today&apos;s entry or press F5 after saving it.</source>
         <translation>予定表ファイル「%1」を開くプログラムが見つかりません。
 お使いのテキストエディターで開いてください。保存したら、今日の予定をダブルクリックするか F5 キーを押してください。</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <extracomment>Menu item (R is its access key): read the schedule file again and show today&apos;s entry.</extracomment>
+        <translation>最新の情報に更新(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Open the schedule file</source>
+        <extracomment>Menu item (O is its access key): open nittei.txt in the user&apos;s text editor.</extracomment>
+        <translation>予定表ファイルを開く(&amp;O)</translation>
     </message>
 </context>
 <context>

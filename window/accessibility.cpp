@@ -42,9 +42,11 @@ private:
     }
 };
 
-// The window's labels, read as their text; today's entry is refreshed by its one action, as a
-// double-click would. (A label's interface is made while Qt constructs it, before it has its
-// name, so which label it is is asked only when needed.)
+// The window's labels. "Today" and "Schedule" are headings, each the label of what it heads
+// (today's entry, the list). Today's entry is read by its accessible name, the whole entry
+// rather than what fits, and refreshing is its one action, as a double-click would. (A label's
+// interface is made while Qt constructs it, before it has its name and buddy, so which label it
+// is is asked only when needed.)
 class Form1LabelAccessible : public QAccessibleWidget {
     Q_DECLARE_TR_FUNCTIONS(Form1LabelAccessible)
 
@@ -52,10 +54,25 @@ public:
     Form1LabelAccessible(QLabel *label, Form1 *form)
         : QAccessibleWidget(label, QAccessible::StaticText), form_(form) {}
 
+    QAccessible::Role role() const override {
+        return Label()->buddy() ? QAccessible::Heading : QAccessible::StaticText;
+    }
+
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name)
-            return static_cast<QLabel *>(widget())->text();
-        return QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        return IsTodaysEntry() ? Label()->accessibleName() : Label()->text();
+    }
+
+    // Qt gives the side of what is headed (labelled by its heading); this adds the heading's:
+    // it labels what it heads.
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto relations = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && Label()->buddy())
+            relations.append(
+                {QAccessible::queryAccessibleInterface(Label()->buddy()), QAccessible::Labelled});
+        return relations;
     }
 
     QStringList actionNames() const override {
@@ -80,6 +97,7 @@ public:
     }
 
 private:
+    QLabel *Label() const { return static_cast<QLabel *>(widget()); }
     bool IsTodaysEntry() const { return widget()->objectName() == u"Label2"; }
     bool IsRefresh(const QString &name) const { return IsTodaysEntry() && name == pressAction(); }
 

@@ -1,11 +1,14 @@
 #include "form1.h"
 
+#include "entry_text.h"
 #include "failure_message.h"
+#include "focus_ring.h"
 #include "fonts.h"
 #include "frame_lines.h"
 #include "platform_choice.h"
 #include "screen_placement.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -19,7 +22,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
-#include <QTextDocument>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -121,8 +124,9 @@ void PlaceAndColour(QWidget *control, const ControlLayout &layout, QPalette::Col
     control->setFont(LayoutFont(layout));
 }
 
-QLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
-    auto *label = new QLabel(QString::fromUtf8(layout.text), parent);
+// A label of the layout; `Label` is QLabel, or a kind of it.
+template <typename Label = QLabel> Label *MakeLabel(QWidget *parent, const ControlLayout &layout) {
+    auto *label = new Label(QString::fromUtf8(layout.text), parent);
     PlaceAndColour(label, layout, QPalette::Window, QPalette::WindowText);
     label->setAutoFillBackground(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -138,38 +142,17 @@ QList<QLine> LinesInPixels() {
     return lines;
 }
 
-// Far more than a label or a row can show, or a tooltip can hold; laying out a longer text (a
-// schedule file may hold a single entry of many megabytes) would stall the window for seconds.
-constexpr qsizetype ShownEntryLimit = 1000;
-
-// An entry as the window shows it: whole, or cut after ShownEntryLimit characters with "…".
-QString ShownEntry(std::string_view entry) {
-    // A UTF-8 character has at most 4 bytes: the cut never falls inside the characters kept.
-    const std::size_t bytes = static_cast<std::size_t>(4 * ShownEntryLimit);
-    QString text =
-        QString::fromUtf8(entry.data(), static_cast<qsizetype>(std::min(entry.size(), bytes)));
-    if (text.size() <= ShownEntryLimit && entry.size() <= bytes)
-        return text;
-    qsizetype end = ShownEntryLimit;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    text.truncate(end);
-    return text + QChar(0x2026);
-}
-
-// An entry's tooltip: the whole entry as plain text, wrapped to the tooltip's width.
-QString EntryToolTip(const QString &entry) {
-    return entry.isEmpty() ? QString() : Qt::convertFromPlainText(entry, Qt::WhiteSpaceNormal);
+// The selected row: the style's highlight while the window is active, a quiet grey when it is
+// not, so that the active window is plain to see.
+void ColourSelection(QListWidget *list) {
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC8, 0xC8, 0xC8));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Inactive, QPalette::Text));
+    list->setPalette(palette);
 }
 
 QString RefreshHint() { return Form1::tr("Double-click or press F5 to refresh."); }
-
-// Today's entry's tooltip: the entry, and below it the hint on one line (the entry wraps to its
-// width).
-QString TodayToolTip(const QString &entry) {
-    return EntryToolTip(entry) + u"<p style=\"white-space:pre\"><i>"_s +
-           RefreshHint().toHtmlEscaped() + u"</i></p>"_s;
-}
 
 // A saved place in pixels; places beyond any screen are brought within reach of int first.
 int PlacePixels(float twips) {
@@ -177,10 +160,13 @@ int PlacePixels(float twips) {
     return Pixels(std::clamp(twips, -limit, limit));
 }
 
+// The keys that close the window as its close button does: the platform's, and those users of
+// Windows and of Linux desktops know.
 QList<QKeySequence> CloseKeys() {
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
     for (const QKeySequence &key :
-         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)})
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q),
+          QKeySequence(Qt::CTRL | Qt::Key_F4)})
         if (!keys.contains(key))
             keys.append(key);
     return keys;
@@ -227,32 +213,50 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     setPalette(palette);
     setAutoFillBackground(true);
 
-    List1 = new QListWidget(this);
+    List1 = new FocusRingList(this);
     PlaceAndColour(List1, LayoutOf("List1"), QPalette::Base, QPalette::Text);
+    ColourSelection(List1);
     List1->setSortingEnabled(false);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Label1[1] = MakeLabel(this, LayoutOf("Label1_1"));
-    Label2 = MakeLabel(this, LayoutOf("Label2"));
+    Label2 = MakeLabel<FocusRingLabel>(this, LayoutOf("Label2"));
     Label1[0] = MakeLabel(this, LayoutOf("Label1_0"));
     new FrameLines(LinesInPixels(), this);
     // The list's frame is its own: above the "Schedule" heading's box and the lines.
     List1->raise();
-    // A screen reader names the list after its heading.
+
+    // Today's entry takes the focus first, then the list, so that a screen reader speaks today's
+    // entry as the window opens. Each heading labels what it heads, for a screen reader.
+    Label2->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(Label2, List1);
+    Label2->setFocus();
+    Label1[0]->setBuddy(Label2);
+    Label1[1]->setBuddy(List1);
     List1->setAccessibleName(Label1[1]->text());
     Label2->setAccessibleDescription(RefreshHint());
     Label2->installEventFilter(this);
+    List1->viewport()->installEventFilter(this);
 
-    refreshAction_ = new QAction(tr("Refresh"), this);
+    //: Menu item (R is its access key): read the schedule file again and show today's entry.
+    refreshAction_ = new QAction(tr("&Refresh"), this);
     refreshAction_->setShortcuts(RefreshKeys());
     connect(refreshAction_, &QAction::triggered, this, &Form1::Label2_DblClick);
-    openScheduleAction_ = new QAction(tr("Open the schedule file"), this);
+    //: Menu item (O is its access key): open nittei.txt in the user's text editor.
+    openScheduleAction_ = new QAction(tr("&Open the schedule file"), this);
     connect(openScheduleAction_, &QAction::triggered, this, &Form1::OpenScheduleFile);
     auto *closeAction = new QAction(this);
     closeAction->setShortcuts(CloseKeys());
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    addActions({refreshAction_, openScheduleAction_, closeAction});
+    // Shift+F10 opens the menu from the keyboard, as the menu key does.
+    auto *menuAction = new QAction(this);
+    menuAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(menuAction, &QAction::triggered, this, [this] { ShowMenuFromKeyboard(); });
+    addActions({refreshAction_, openScheduleAction_, closeAction, menuAction});
+    // One menu for the window's life: a screen reader keeps track of it between showings.
+    menu_ = new QMenu(this);
+    menu_->addActions({refreshAction_, openScheduleAction_});
 }
 
 bool Form1::Load() {
@@ -265,23 +269,42 @@ void Form1::RefreshWindow() {
     const std::optional<WindowPosition> position = schedule::LoadWindowPosition(programFolder_);
     ApplyScheduleView(view);
     MoveToSavedPlace(position);
+    FocusTodaysEntry();
 }
 
 void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
     Label1[0]->setText(QString::fromUtf8(LayoutOf("Label1_0").text));
-    Label2->setText(ShownEntry(view.TodayText));
-    Label2->setToolTip(TodayToolTip(Label2->text()));
+    // Today's entry as far as it fits, with "…" where it does not; read whole by a screen reader
+    // and in its tooltip.
+    const QString today = ShownEntry(view.TodayText);
+    Label2->setText(
+        Label2->fontMetrics().elidedText(today, Qt::ElideRight, Label2->contentsRect().width()));
+    Label2->setAccessibleName(today);
     List1->clear();
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(view.Rows.size()));
     for (const std::string &row : view.Rows)
         rows.append(ShownEntry(row));
     List1->addItems(rows);
-    for (int i = 0; i < List1->count(); ++i)
-        List1->item(i)->setToolTip(EntryToolTip(rows.at(i)));
     // A schedule with no rows left for today shows an empty list rather than failing.
     if (List1->count() > 0)
         List1->setCurrentRow(0);
+}
+
+// After a refresh the keyboard focus is on today's entry, and a screen reader speaks it: when
+// the focus moves there, by the move. When it is there already, a screen reader takes the same
+// object's focus for no news and its name changes as no news either (Qt does not pass the new
+// name); so today's entry gets a new accessible object, as what it shows is new, and the focus
+// is reported on it.
+void Form1::FocusTodaysEntry() {
+    const bool hadFocus = Label2->hasFocus();
+    Label2->setFocus();
+    if (!hadFocus || !QAccessible::isActive())
+        return;
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(Label2)));
+    QAccessibleEvent focus(Label2, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 WindowPosition Form1::CurrentPosition() const {
@@ -361,10 +384,32 @@ void Form1::SavePlace() {
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent *event) {
-    QMenu menu(this);
-    menu.addAction(refreshAction_);
-    menu.addAction(openScheduleAction_);
-    menu.exec(event->globalPos());
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        ShowMenuFromKeyboard();
+        return;
+    }
+    menu_->exec(event->globalPos());
+}
+
+// From the keyboard the menu opens below the selected row when the list has the focus, below
+// today's entry otherwise, with its first item chosen, so that a screen reader speaks it.
+void Form1::ShowMenuFromKeyboard() {
+    QPoint place = Label2->mapToGlobal(Label2->rect().bottomLeft());
+    if (QListWidgetItem *row = List1->currentItem(); row && List1->hasFocus()) {
+        List1->scrollToItem(row);
+        place = List1->viewport()->mapToGlobal(List1->visualItemRect(row).bottomLeft());
+    }
+    menu_->setActiveAction(refreshAction_);
+    menu_->exec(place);
+}
+
+// A window manager's maximize or full screen would only surround the fixed controls with empty
+// colour (and put its own place in ichi.txt): the window stays as it is.
+void Form1::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & filling))
+        setWindowState(windowState() & ~filling);
 }
 
 void Form1::OpenScheduleFile() {
@@ -392,7 +437,36 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         Label2_DblClick();
         return true;
     }
+    if ((watched == Label2 || watched == List1->viewport()) && event->type() == QEvent::ToolTip) {
+        ShowToolTip(watched == Label2, *static_cast<QHelpEvent *>(event));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// The whole entry under the pointer, and for today's entry how to refresh. Made only when asked
+// for: measuring every row in the tooltip's font would slow the start by a font of its own.
+void Form1::ShowToolTip(bool overToday, const QHelpEvent &help) {
+    QWidget *owner = Label2;
+    QRect area = Label2->rect();
+    QStringList lines = {Label2->accessibleName(), RefreshHint()};
+    if (!overToday) {
+        QListWidgetItem *row = List1->itemAt(help.pos());
+        if (!row) {
+            QToolTip::hideText();
+            return;
+        }
+        owner = List1->viewport();
+        area = List1->visualItemRect(row);
+        lines = {row->text()};
+    }
+    const QScreen *pointerScreen = QGuiApplication::screenAt(help.globalPos());
+    const int widthLimit = (pointerScreen ? pointerScreen : screen())->availableGeometry().width();
+    const QString text = ToolTipHtml(lines, widthLimit / 2, overToday);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help.globalPos(), text, owner, area);
 }
 
 // Runs one handler's steps and reports any failure to the user.

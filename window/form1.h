@@ -2,7 +2,8 @@
 
 // The program's only window: today's entry, and below it the entries from today to the end of
 // the season. All of its work happens in three events: Load, a double-click on today's entry
-// (also F5, the window's menu and a screen reader's action on it) and Unload (closing).
+// (also F5, the window's menu and a screen reader's action on it) and Unload (closing); besides,
+// the window's menu (right click, menu key, Shift+F10) and its keys.
 
 #include "failure.h"
 #include "position_file.h"
@@ -17,8 +18,10 @@
 #include <optional>
 
 class QAction;
+class QHelpEvent;
 class QLabel;
 class QListWidget;
+class QMenu;
 
 // The caption of the window and of its message boxes, and the program's icon.
 inline const QString WindowCaption = QStringLiteral("Today's Vandro 2009");
@@ -64,11 +67,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void SavePlace();
+    void FocusTodaysEntry();
+    void ShowMenuFromKeyboard();
+    void ShowToolTip(bool overToday, const QHelpEvent &help);
     void OpenScheduleFile();
     void MoveToSavedPlace(std::optional<schedule::WindowPosition> position);
     [[nodiscard]] bool FrameKnown() const;
@@ -92,4 +99,5 @@ private:
     QLabel *Label2;                 // today's entry
     QAction *refreshAction_;
     QAction *openScheduleAction_;
+    QMenu *menu_;
 };

@@ -10,16 +10,15 @@ namespace {
 // The device pixel where logical pixel `v` begins.
 int DevicePixel(int v, qreal ratio) { return static_cast<int>(std::lround(v * ratio)); }
 
-// The device pixels a line covers: from where its first logical pixel begins to where its last
-// one ends, `thickness` device pixels across.
+// The device pixels a line covers: `thickness` across, and along it from the device pixel where
+// its first logical pixel begins to where its last one begins, plus the thickness. So lines that
+// meet at a logical pixel cover the same square of device pixels there, at any scale.
 QRect DeviceRect(const QLine &line, qreal ratio, int thickness) {
     const int left = std::min(line.x1(), line.x2()), right = std::max(line.x1(), line.x2());
     const int top = std::min(line.y1(), line.y2()), bottom = std::max(line.y1(), line.y2());
     const int x = DevicePixel(left, ratio), y = DevicePixel(top, ratio);
-    const int width =
-        std::max(DevicePixel(right + 1, ratio), DevicePixel(right, ratio) + thickness) - x;
-    const int height =
-        std::max(DevicePixel(bottom + 1, ratio), DevicePixel(bottom, ratio) + thickness) - y;
+    const int width = DevicePixel(right, ratio) + thickness - x;
+    const int height = DevicePixel(bottom, ratio) + thickness - y;
     return line.dy() == 0 ? QRect(x, y, width, thickness) : QRect(x, y, thickness, height);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 // The window's decorative lines, drawn in one place over the labels and under the list. Each is
-// one device pixel thick at any scale below 2 (and a whole number of device pixels above), and
-// lines that meet at a corner meet at every scale: a line per widget rounded each edge on its
-// own, so that at 125 % some lines came out twice as thick as others. Pure decoration: the
-// widget takes no input and is left out of what a screen reader reads.
+// one device pixel thick at any scale below 2 (and a whole number of device pixels above), all
+// are equally thick, and lines that meet at a corner meet exactly there, with nothing beyond it.
+// Pure decoration: the widget takes no input and is left out of what a screen reader reads.
 
 #include <QLine>
 #include <QList>

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cerrno>
 #include <cstdio>
@@ -127,11 +128,48 @@ private:
     int saved_;
 };
 
+// The tooltip shown now, or none.
+QWidget *ShownToolTip() {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == u"qtooltip_label" && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 // The text a tooltip shows, without its markup.
 QString ToolTipText(const QString &toolTip) {
     QTextDocument document;
     document.setHtml(toolTip);
-    return document.toPlainText();
+    return document.toPlainText().trimmed();
+}
+
+// The tooltip (its markup) the window shows while the pointer rests at `point` of `widget`, or
+// none; it is hidden again before this returns.
+QString ToolTipAt(QWidget *widget, QPoint point) {
+    const auto hidden = [] {
+        QToolTip::hideText();
+        return QTest::qWaitFor([] { return ShownToolTip() == nullptr; });
+    };
+    if (!hidden())
+        return u"(an earlier tooltip stays)"_s;
+    QHelpEvent rest(QEvent::ToolTip, point, widget->mapToGlobal(point));
+    QApplication::sendEvent(widget, &rest);
+    // None within a second is none.
+    QWidget *tip = nullptr;
+    const bool shown = QTest::qWaitFor([&] { return (tip = ShownToolTip()) != nullptr; }, 1000);
+    const QString text = shown ? static_cast<QLabel *>(tip)->text() : QString();
+    return hidden() ? text : u"(the tooltip stays)"_s;
+}
+
+QString TodaysToolTip(Form1 &form) {
+    QLabel *today = form.findChild<QLabel *>(u"Label2"_s);
+    return ToolTipAt(today, today->rect().center());
+}
+
+QString RowToolTip(Form1 &form, int row) {
+    auto *list = form.findChild<QListWidget *>(u"List1"_s);
+    list->scrollToItem(list->item(row));
+    return ToolTipAt(list->viewport(), list->visualItemRect(list->item(row)).center());
 }
 
 // One failure of each kind the user can meet, for the message tests.
@@ -230,7 +268,8 @@ private slots:
             QVERIFY(label->autoFillBackground());
             QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
             QVERIFY(!label->wordWrap());
-            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+            // Today's entry takes the focus, so that a screen reader speaks it; headings do not.
+            QCOMPARE(label->focusPolicy(), name == u"Label2" ? Qt::StrongFocus : Qt::NoFocus);
         }
     }
 
@@ -252,20 +291,51 @@ private slots:
                  QStringList({u"E24"_s, u"E25"_s, u"E26"_s, u"E27"_s})); // as in the file
     }
 
-    void onlyTheListTakesTheFocus() {
+    // Today's entry has the focus first, then Tab moves between it and the list; nothing else
+    // takes it. Each shows the focus as a ring in the highlight colour along its edge.
+    void focusGoesFromTodaysEntryToTheListAndShows() {
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
         QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-        QCOMPARE(QApplication::focusWidget(), f.List1());
-        QTest::keyClick(f.form.get(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f.List1());
         QStringList focusable;
         for (QWidget *child : f.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (child->focusPolicy() != Qt::NoFocus)
                 focusable.append(child->objectName());
-        QCOMPARE(focusable, QStringList({u"List1"_s}));
+        focusable.sort();
+        QCOMPARE(focusable, QStringList({u"Label2"_s, u"List1"_s}));
+        const QColor ring = f.form->palette().color(QPalette::Active, QPalette::Highlight);
+        // The leftmost column of today's entry, and of the list's rows, halfway down.
+        const auto ringShown = [&](QWidget *control) {
+            const QImage image = f.form->grab().toImage();
+            const QPoint edge = control == f.List1()
+                                    ? f.List1()->viewport()->mapTo(f.form.get(), QPoint(0, 40))
+                                    : control->geometry().topLeft() + QPoint(0, 8);
+            return image.pixelColor(edge * image.devicePixelRatio()) == ring;
+        };
+        QCOMPARE(QApplication::focusWidget(), f.Label2());
+        QVERIFY(ringShown(f.Label2()));
+        QVERIFY(!ringShown(f.List1()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.List1());
+        QVERIFY(ringShown(f.List1()));
+        QVERIFY(!ringShown(f.Label2()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.Label2());
+    }
+
+    // The selected row looks plainly different when the window is not the active one.
+    void selectionShowsWhetherTheWindowIsActive() {
+        Fixture f;
+        const QPalette palette = f.List1()->palette();
+        const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
+        const QColor inactive = palette.color(QPalette::Inactive, QPalette::Highlight);
+        const int difference = std::abs(active.red() - inactive.red()) +
+                               std::abs(active.green() - inactive.green()) +
+                               std::abs(active.blue() - inactive.blue());
+        QVERIFY2(difference > 150, qPrintable(active.name() + u" "_s + inactive.name()));
+        QVERIFY(palette.color(QPalette::Inactive, QPalette::HighlightedText) != inactive);
     }
 
     // The lines as drawn, in logical pixels at a scale of 1: each pixel of each line in the text
@@ -302,7 +372,7 @@ private slots:
     }
 
     // At any scale, each line is as thick as every other, in whole device pixels, and lines
-    // that meet at a corner still meet. Run at 1, 1.25, 1.5 and 2 (QT_SCALE_FACTOR).
+    // that meet at a corner meet exactly. Run at 1, 1.25, 1.5, 1.75 and 2 (QT_SCALE_FACTOR).
     void linesHaveOneThicknessAtThisScale() {
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
@@ -333,9 +403,25 @@ private slots:
                                                         .arg(count)
                                                         .arg(ratio)));
         }
-        for (const QPoint corner :
-             {QPoint(5, 13), QPoint(5, 40), QPoint(216, 40), QPoint(5, 53), QPoint(216, 53)})
-            QCOMPARE(image.pixelColor(device(corner.x()), device(corner.y())), textColour);
+        // Each corner is covered, and nothing of either line lies beyond it: not left of or
+        // above a left or top edge, not right of or below a right or bottom one.
+        const struct {
+            QPoint corner;
+            bool right, bottom; // which edges of its frame meet there
+        } corners[] = {{{5, 13}, false, false},  {{5, 40}, false, true},  {{216, 40}, true, true},
+                       {{216, 13}, true, false}, {{5, 53}, false, false}, {{216, 53}, true, false}};
+        for (const auto &c : corners) {
+            const QPoint at(device(c.corner.x()), device(c.corner.y()));
+            QCOMPARE(image.pixelColor(at), textColour);
+            const QPoint across(c.right ? at.x() + thickness : at.x() - 1, at.y());
+            const QPoint along(at.x(), c.bottom ? at.y() + thickness : at.y() - 1);
+            QVERIFY2(image.pixelColor(across) != textColour &&
+                         image.pixelColor(along) != textColour,
+                     qPrintable(QString(u"a line sticks out at (%1, %2) at %3"_s)
+                                    .arg(c.corner.x())
+                                    .arg(c.corner.y())
+                                    .arg(ratio)));
+        }
     }
 
     // The list's frame is whole: its top row is not covered by the "Schedule" heading's box,
@@ -678,8 +764,8 @@ private slots:
         QCOMPARE(f.Label2()->textFormat(), Qt::PlainText);
         QCOMPARE(f.Label2()->text(), u"<b>太字</b> &amp;"_s);
         QCOMPARE(f.List1()->item(0)->text(), u"<i>x</i>"_s);
-        QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), u"<i>x</i>"_s);
-        QVERIFY(ToolTipText(f.Label2()->toolTip()).startsWith(u"<b>太字</b> &amp;"_s));
+        QCOMPARE(ToolTipText(RowToolTip(*f.form, 0)), u"<i>x</i>"_s);
+        QVERIFY(ToolTipText(TodaysToolTip(*f.form)).startsWith(u"<b>太字</b> &amp;"_s));
     }
 
     void keyboardRefreshesAsTheDoubleClickDoes() {
@@ -730,10 +816,12 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("noProgram");
-        QTest::newRow("en") << "en_US" << QStringList{u"Refresh\tF5"_s, u"Open the schedule file"_s}
+        QTest::newRow("en") << "en_US"
+                            << QStringList{u"&Refresh\tF5"_s, u"&Open the schedule file"_s}
                             << "No program to open the schedule file";
         QTest::newRow("ja") << "ja_JP"
-                            << QStringList{u"最新の情報に更新\tF5"_s, u"予定表ファイルを開く"_s}
+                            << QStringList{u"最新の情報に更新(&R)\tF5"_s,
+                                           u"予定表ファイルを開く(&O)"_s}
                             << "を開くプログラムが見つかりません";
     }
 
@@ -785,7 +873,8 @@ private slots:
     }
 
     // Entries read whole: as a tooltip over today's label and each row, and as what a screen
-    // reader reads; an overlong entry up to 1000 characters.
+    // reader reads; an overlong entry up to 1000 characters. Today's entry shows what fits of it
+    // and "…", in its own box.
     void entriesReadWholeAsTooltips() {
         Fixture f;
         const std::string longEntry =
@@ -796,19 +885,148 @@ private slots:
             emoji += "\xF0\x9F\x98\x80"; // U+1F600, two UTF-16 units
         f.form->ApplyScheduleView({0, false, longEntry, {longEntry, "", overlong, emoji}});
         const QString entry = QString::fromStdString(longEntry);
-        QCOMPARE(f.Label2()->text(), entry);
-        QVERIFY(ToolTipText(f.Label2()->toolTip()).startsWith(entry));
-        QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), entry);
-        QCOMPARE(f.List1()->item(1)->toolTip(), QString());
+        const QString shown = f.Label2()->text();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(entry.startsWith(shown.chopped(1)));
+        QVERIFY(f.Label2()->fontMetrics().horizontalAdvance(shown) <=
+                f.Label2()->contentsRect().width());
+        QCOMPARE(f.Label2()->geometry(), QRect(8, 24, 209, 17));
+        QCOMPARE(f.Label2()->accessibleName(), entry);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QVERIFY(ToolTipText(TodaysToolTip(*f.form)).startsWith(entry));
+        QCOMPARE(ToolTipText(RowToolTip(*f.form, 0)), entry);
+        QCOMPARE(RowToolTip(*f.form, 1), QString());
         const QString cut = QString(1000, u'x') + QChar(0x2026);
         QCOMPARE(f.List1()->item(2)->text(), cut);
-        QCOMPARE(ToolTipText(f.List1()->item(2)->toolTip()), cut);
+        QCOMPARE(ToolTipText(RowToolTip(*f.form, 2)), cut);
         const QString emojiRow = f.List1()->item(3)->text();
         QVERIFY(emojiRow.size() <= 1001);
         QVERIFY(!emojiRow.chopped(1).back().isHighSurrogate());
         QCOMPARE(emojiRow.chopped(1), QString::fromStdString(emoji).left(emojiRow.size() - 1));
         QCOMPARE(f.List1()->item(0)->text(), entry);
         QCOMPARE(f.List1()->accessibleName(), u"Schedule"_s);
+
+        // An entry that fits is shown whole, with no "…".
+        f.form->ApplyScheduleView({0, false, "5/1(金) 札幌戦", {}});
+        QCOMPARE(f.Label2()->text(), u"5/1(金) 札幌戦"_s);
+    }
+
+    // A tooltip holds a short entry on one line and wraps only one wider than half the screen,
+    // at that width; it opens next to the pointer. Run at a scale of 1 and of 2.
+    void toolTipsKeepShortEntriesOnOneLineAndOpenByThePointer_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("a short row") << u"4/9(木) 仙台戦 18:00 敵地"_s << false;
+        QTest::newRow("a long entry")
+            << u"7/24(金) オールスター第1戦 札幌ドーム 18:00 試合開始 雨天中止の場合は翌日に順延 "
+               "チケットの払い戻しは球場窓口にて受け付けます"_s
+            << true;
+    }
+
+    void toolTipsKeepShortEntriesOnOneLineAndOpenByThePointer() {
+        QFETCH(QString, entry);
+        QFETCH(bool, wraps);
+        Fixture f;
+        f.form->ApplyScheduleView({0, false, entry.toStdString(), {entry.toStdString()}});
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        const int half = f.form->screen()->availableGeometry().width() / 2;
+        const QFontMetrics metrics(QToolTip::font());
+        // The row's tooltip, then today's, which adds a line that says how to refresh.
+        const QRect firstRow = f.List1()->visualItemRect(f.List1()->item(0));
+        for (QWidget *under : {f.List1()->viewport(), static_cast<QWidget *>(f.Label2())}) {
+            const bool today = under == f.Label2();
+            const QPoint point = today ? QPoint(100, 8) : firstRow.center();
+            const QPoint pointer = under->mapToGlobal(point);
+            QHelpEvent rest(QEvent::ToolTip, point, pointer);
+            QApplication::sendEvent(under, &rest);
+            QWidget *tip = nullptr;
+            QTRY_VERIFY((tip = ShownToolTip()) != nullptr);
+            const QRect shown = tip->geometry();
+            QVERIFY2(shown.width() <= half + 20, qPrintable(QString::number(shown.width())));
+            if (wraps)
+                QVERIFY(shown.height() > 2 * metrics.lineSpacing());
+            else if (!today) // the hint may be wider than half a small screen
+                QVERIFY2(shown.height() < 2 * metrics.lineSpacing(),
+                         qPrintable(QString::number(shown.height())));
+            // Beside the pointer: right of it, or where the screen ends there, left of it.
+            QVERIFY(std::abs(shown.top() - pointer.y()) < 40);
+            QVERIFY(std::abs(shown.left() - pointer.x()) < 40 ||
+                    std::abs(shown.right() - pointer.x()) < 40);
+            QToolTip::hideText();
+            QTRY_VERIFY(ShownToolTip() == nullptr);
+        }
+    }
+
+    // The menu key and Shift+F10 open the menu below today's entry, or below the selected row
+    // when the list has the focus, with its first item chosen.
+    void keyboardMenuOpensAtTodaysEntryOrTheSelectedRow() {
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        const auto menuAt = [&](const std::function<void()> &open) {
+            QPoint place;
+            WithModal(open, [&](QWidget *menu) {
+                place = menu->geometry().topLeft();
+                QCOMPARE(static_cast<QMenu *>(menu)->activeAction(), menu->actions().at(0));
+            });
+            return place;
+        };
+        const auto shiftF10 = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        };
+        const auto menuKey = [&] {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        };
+        const QPoint belowToday = f.Label2()->mapToGlobal(f.Label2()->rect().bottomLeft());
+        QVERIFY((menuAt(shiftF10) - belowToday).manhattanLength() <= 2);
+        QVERIFY((menuAt(menuKey) - belowToday).manhattanLength() <= 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(f.List1(), Qt::Key_Down);
+        QTest::keyClick(f.List1(), Qt::Key_Down);
+        const QPoint belowRow = f.List1()->viewport()->mapToGlobal(
+            f.List1()->visualItemRect(f.List1()->item(2)).bottomLeft());
+        QVERIFY((menuAt(shiftF10) - belowRow).manhattanLength() <= 2);
+        QVERIFY((menuAt(menuKey) - belowRow).manhattanLength() <= 2);
+    }
+
+    // After every refresh the keyboard focus is on today's entry, where a screen reader speaks it
+    // (what it speaks is tested end to end, with Orca).
+    void everyRefreshLeavesTheFocusOnTodaysEntry() {
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        f.List1()->setFocus();
+        QTest::keyClick(f.List1(), Qt::Key_Down);
+        QTest::keyClick(f.List1(), Qt::Key_F5);
+        QCOMPARE(QApplication::focusWidget(), f.Label2());
+        QCOMPARE(f.List1()->currentRow(), 0);
+        f.List1()->setFocus();
+        f.DoubleClickToday();
+        QCOMPARE(QApplication::focusWidget(), f.Label2());
+    }
+
+    // A window manager's maximize or full screen leaves the fixed window as it is.
+    void maximizeAndFullScreenLeaveTheWindowAsItIs() {
+        Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        f.form->move(120, 75);
+        for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+            f.form->setWindowState(state);
+            QCOMPARE(f.form->windowState(), Qt::WindowNoState);
+            QCOMPARE(f.form->size(), QSize(222, 167));
+            QCOMPARE(f.form->pos(), QPoint(120, 75));
+        }
+        QCOMPARE(f.form->maximumSize(), f.form->size());
     }
 
     // An entry shows at most 1,000 characters (UTF-16 units), then "…"; a cut never splits a
@@ -834,7 +1052,9 @@ private slots:
         Fixture f;
         f.form->ApplyScheduleView({0, false, "", {entry.toStdString()}});
         QCOMPARE(f.List1()->item(0)->text(), shown);
-        QCOMPARE(ToolTipText(f.List1()->item(0)->toolTip()), shown);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QCOMPARE(ToolTipText(RowToolTip(*f.form, 0)), shown);
     }
 
     // Today's entry says how to refresh, in its tooltip and to a screen reader, and only today's
@@ -845,7 +1065,7 @@ private slots:
         QVERIFY(f.form->Load());
         f.form->show();
         const QString hint = u"Double-click or press F5 to refresh."_s;
-        QVERIFY(ToolTipText(f.Label2()->toolTip()).contains(hint));
+        QVERIFY(ToolTipText(TodaysToolTip(*f.form)).contains(hint));
         for (QLabel *label : f.form->findChildren<QLabel *>()) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
             QVERIFY(accessible);
@@ -861,6 +1081,31 @@ private slots:
             actions->doAction(names.at(0));
             QTRY_COMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
         }
+    }
+
+    // "Today" and "Schedule" are headings, each the label of what it heads. Today's entry names
+    // its heading as its label; the list (Qt's own accessible table, which has no relations)
+    // carries the heading as its name.
+    void headingsLabelWhatTheyHead() {
+        Fixture f;
+        const auto accessible = [&](const char *name) {
+            return QAccessible::queryAccessibleInterface(f.Control<QWidget>(name));
+        };
+        const struct {
+            const char *heading, *headed;
+        } pairs[] = {{"Label1_0", "Label2"}, {"Label1_1", "List1"}};
+        for (const auto &pair : pairs) {
+            QAccessibleInterface *heading = accessible(pair.heading);
+            QCOMPARE(heading->role(), QAccessible::Heading);
+            const auto labelFor = heading->relations(QAccessible::Labelled);
+            QCOMPARE(labelFor.size(), 1);
+            QCOMPARE(labelFor.at(0).first->object(), f.Control<QWidget>(pair.headed));
+        }
+        const auto labelledBy = accessible("Label2")->relations(QAccessible::Label);
+        QCOMPARE(labelledBy.size(), 1);
+        QCOMPARE(labelledBy.at(0).first->object(), f.Control<QWidget>("Label1_0"));
+        QCOMPARE(accessible("Label2")->role(), QAccessible::StaticText);
+        QCOMPARE(accessible("List1")->text(QAccessible::Name), u"Schedule"_s);
     }
 
     void platformsThatTellWindowPlaces_data() {

@@ -1,0 +1,46 @@
+#include "entry_text.h"
+
+#include <QFontMetrics>
+#include <QToolTip>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+QString ShownEntry(std::string_view entry) {
+    // A UTF-8 character has at most 4 bytes: the cut never falls inside the characters kept.
+    const std::size_t bytes = static_cast<std::size_t>(4 * ShownEntryLimit);
+    QString text =
+        QString::fromUtf8(entry.data(), static_cast<qsizetype>(std::min(entry.size(), bytes)));
+    if (text.size() <= ShownEntryLimit && entry.size() <= bytes)
+        return text;
+    qsizetype end = ShownEntryLimit;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    text.truncate(end);
+    return text + QChar(0x2026);
+}
+
+QString ToolTipHtml(QStringList lines, int widthLimit, bool lastIsHint) {
+    const int hint = lastIsHint ? static_cast<int>(lines.size()) - 1 : -1;
+    QFont italic = QToolTip::font();
+    italic.setItalic(true);
+    int widest = 0;
+    QStringList html;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const QFontMetrics metrics(i == hint ? italic : QToolTip::font());
+        widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
+        html.append(i == hint ? u"<i>"_s + lines[i].toHtmlEscaped() + u"</i>"_s
+                              : lines[i].toHtmlEscaped());
+    }
+    if (html.isEmpty())
+        return {};
+    // A table of a set width is what makes Qt's tooltip wrap at that width and no narrower.
+    if (widest > widthLimit)
+        return u"<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>"_s.arg(
+                   widthLimit) +
+               html.join(u"<br>"_s) + u"</td></tr></table>"_s;
+    return u"<p style=\"white-space:pre\">"_s + html.join(u"<br>"_s) + u"</p>"_s;
+}

@@ -1,0 +1,46 @@
+#include "focus_ring.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int RingWidth = 2; // logical pixels
+
+void DrawFocusRing(QPainter &painter, const QRect &area, const QPalette &palette) {
+    QPen pen(palette.color(QPalette::Active, QPalette::Highlight), RingWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(area).adjusted(RingWidth / 2.0, RingWidth / 2.0, -RingWidth / 2.0,
+                                           -RingWidth / 2.0));
+}
+
+} // namespace
+
+void FocusRingLabel::paintEvent(QPaintEvent *event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    DrawFocusRing(painter, rect(), palette());
+}
+
+// Paints the rows (QListWidget draws them on its viewport here), then the ring over them.
+void FocusRingList::paintEvent(QPaintEvent *event) {
+    QListWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    DrawFocusRing(painter, viewport()->rect(), palette());
+}
+
+// The ring runs along the whole edge, beyond the rows that a change of focus repaints.
+void FocusRingList::focusInEvent(QFocusEvent *event) {
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void FocusRingList::focusOutEvent(QFocusEvent *event) {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+}
