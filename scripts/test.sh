@@ -10,7 +10,9 @@ bash scripts/install-deps.sh \
     qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
     libgl-dev libx11-dev libicu-dev fonts-ipafont-gothic desktop-file-utils \
     xvfb openbox xdotool x11-utils wmctrl imagemagick faketime weston \
-    dbus at-spi2-core python3 python3-pyatspi
+    dbus at-spi2-core python3 python3-pyatspi \
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng \
+    xfwm4 fluxbox icewm metacity
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON

@@ -15,6 +15,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -52,6 +53,12 @@ class signal_ignored:
         signal.signal(self.number, self.saved)
 
 
+def related(node, relation):
+    """The accessible objects `node` stands in `relation` to."""
+    return [target.getTarget(i) for target in node.getRelationSet()
+            if target.getRelationType() == relation for i in range(target.getNTargets())]
+
+
 def x(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
@@ -60,32 +67,154 @@ def cp932_lines(entries):
     return "".join(entry + "\r\n" for entry in entries).encode("cp932")
 
 
-def start_for_the_module(command, **options):
-    """Starts a process that lives as long as the module's tests, ended even when a later step
-    of setting up fails."""
-    process = subprocess.Popen(command, **options)
-
+def stop_with_the_module(process):
+    """Ends a process when the module's tests end, even when a later step of setting up fails."""
     def stop():
         process.terminate()
         process.wait()
     unittest.addModuleCleanup(stop)
-    return process
+
+
+def start_x_server():
+    """Starts Xvfb on a free display; gives the process and the display's name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as display:
+        return server, ":" + display.readline().strip()
+
+
+def wait_for_window_manager():
+    wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK" in
+             subprocess.run(["xprop", "-root"], capture_output=True, text=True).stdout)
+
+
+class private_display:
+    """Within it, DISPLAY names a fresh X server run by the window manager `command`."""
+
+    def __init__(self, command):
+        self.command = command
+
+    def __enter__(self):
+        self.saved = os.environ["DISPLAY"]
+        self.server, os.environ["DISPLAY"] = start_x_server()
+        self.manager = subprocess.Popen(self.command, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        try:
+            wait_for_window_manager()
+        except AssertionError:
+            self.__exit__()
+            raise
+
+    def __exit__(self, *_):
+        for process in (self.manager, self.server):
+            process.terminate()
+            process.wait()
+        os.environ["DISPLAY"] = self.saved
 
 
 def setUpModule():
     """Xvfb, openbox and the accessibility bus, shared by every case."""
-    read_end, write_end = os.pipe()
-    start_for_the_module(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as display:
-        os.environ["DISPLAY"] = ":" + display.readline().strip()
-    start_for_the_module(["openbox"], stderr=subprocess.DEVNULL)
-    wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK" in
-             subprocess.run(["xprop", "-root"], capture_output=True, text=True).stdout)
-    start_for_the_module(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                         stderr=subprocess.DEVNULL)
+    server, os.environ["DISPLAY"] = start_x_server()
+    stop_with_the_module(server)
+    stop_with_the_module(subprocess.Popen(["openbox"], stderr=subprocess.DEVNULL))
+    wait_for_window_manager()
+    stop_with_the_module(subprocess.Popen(
+        ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=subprocess.DEVNULL))
     time.sleep(0.5)
+
+
+class ScreenReader:
+    """Orca, speaking into a null sound device, with what it says read from its debug output.
+    The output goes to a pseudo-terminal, where Python writes each line as it comes."""
+
+    def __init__(self, root):
+        self.root = root
+        home = os.path.join(root, "home")
+        os.makedirs(os.path.join(home, ".config", "speech-dispatcher"))
+        os.makedirs(os.path.join(root, "prefs"))
+        os.mkdir(os.path.join(root, "runtime"), mode=0o700)
+        with open(os.path.join(home, ".asoundrc"), "w") as file:
+            file.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        with open("/etc/speech-dispatcher/speechd.conf") as file:
+            settings = file.read()
+        with open(os.path.join(home, ".config", "speech-dispatcher", "speechd.conf"), "w") as file:
+            file.write(settings + '\nAudioOutputMethod "alsa"\n'
+                       'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                       "DefaultModule espeak-ng\n")
+        self.environment = dict(os.environ, HOME=home,
+                                XDG_RUNTIME_DIR=os.path.join(root, "runtime"))
+        self.said = []
+        self.lock = threading.Lock()
+        reader, writer = os.openpty()
+        self.orca = subprocess.Popen(
+            ["orca", "--replace", "-d", "braille", "-u", os.path.join(root, "prefs"),
+             "--debug-file", os.ttyname(writer)],
+            env=self.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Kept open: with no end of the terminal open, reading the other end fails.
+        self.writer = writer
+        threading.Thread(target=self._read, args=(reader,), daemon=True).start()
+        try:
+            self.wait_for("Screen reader on")
+        except AssertionError:
+            self.stop()
+            raise
+
+    def _read(self, reader):
+        pending = b""
+        while True:
+            try:
+                data = os.read(reader, 65536)
+            except OSError:
+                break
+            if not data:
+                break
+            *lines, pending = (pending + data).split(b"\n")
+            for line in lines:
+                text = line.decode(errors="replace")
+                if " - SPEECH OUTPUT: " in text:
+                    with self.lock:
+                        self.said.append(text.split(" - SPEECH OUTPUT: ", 1)[1])
+        os.close(reader)
+
+    def mark(self):
+        """Where what is said from now on begins."""
+        with self.lock:
+            return len(self.said)
+
+    def wait_for(self, words, since=0, timeout=20):
+        """The first thing said since `since` that holds `words`."""
+        def find():
+            with self.lock:
+                return next((text for text in self.said[since:] if words in text), None)
+        try:
+            return wait_for(f"the screen reader to say {words!r}", find, timeout)
+        except AssertionError:
+            with self.lock:
+                raise AssertionError(f"the screen reader did not say {words!r}; it said "
+                                     f"{self.said[since:]!r}") from None
+
+    def stop(self):
+        if self.orca.poll() is not None:
+            return
+        # Orca may not end on SIGTERM while it is busy.
+        self.orca.terminate()
+        try:
+            self.orca.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.orca.kill()
+            self.orca.wait()
+        os.close(self.writer)
+        pid = os.path.join(self.root, "runtime", "speech-dispatcher", "pid",
+                           "speech-dispatcher.pid")
+        if os.path.exists(pid):
+            with open(pid) as file:
+                try:
+                    os.kill(int(file.read()), signal.SIGTERM)
+                except (ValueError, ProcessLookupError):
+                    pass
 
 
 class Program:
@@ -169,6 +298,12 @@ class Program:
         left, _, top, _ = (int(value) for value in extents.split(","))
         return client_x - left, client_y - top
 
+    def client_geometry(self, window):
+        """The client area's corner and size, in pixels."""
+        info = x("xwininfo", "-id", window)
+        return self.client_corner(window) + (int(info.split("Width:")[1].split()[0]),
+                                              int(info.split("Height:")[1].split()[0]))
+
     def client_corner(self, window):
         info = x("xwininfo", "-id", window)
         return (int(info.split("Absolute upper-left X:")[1].split()[0]),
@@ -193,13 +328,14 @@ class Program:
         return wait_for("the program on the accessibility bus", find)
 
     def shown(self):
-        """What a screen reader reads: the labels, the list's rows and which row is selected."""
+        """What a screen reader reads: the texts (labels and headings), the list's rows and which
+        row is selected."""
         application = self.accessible()
         labels, rows, selected = [], [], []
 
         def walk(node):
             role = node.getRoleName()
-            if role == "label":
+            if role in ("label", "heading"):
                 labels.append(node.name)
             if role in ("list", "list box"):
                 for index in range(node.childCount):
@@ -249,6 +385,8 @@ class Program:
     def find(self, role, name=None, root=None):
         """The first accessible node of the program with this role (and name), or None."""
         def walk(node):
+            if node is None:  # gone while it was read, as a tooltip goes
+                return None
             if node.getRoleName() == role and (name is None or node.name == name):
                 return node
             for index in range(node.childCount):
@@ -560,23 +698,50 @@ class EndToEnd(unittest.TestCase):
         self.assertIn(f"プログラムのフォルダー「{program.folder}」", text)
         self.assertEqual(program.dismiss_alert(), 1)
 
-    def test_hovering_shows_the_whole_entry(self):
+    def test_hovering_shows_the_whole_entry_beside_the_pointer(self):
         long_entry = "7/24(金) オールスター第1戦 札幌ドーム 18:00 試合開始 雨天中止の場合は翌日に順延"
         entries = [f"E{day}" for day in range(183)]
         entries[24] = long_entry
-        program = self.program(cp932_lines(entries)).start("2009-05-01 12:00:00")
-        window = program.window()
-        before = set(program.windows())
-        corner_x, corner_y = program.client_corner(window)
-        x("xdotool", "mousemove", "--sync", str(corner_x + 100), str(corner_y + 30))
-        tip = wait_for("the tooltip", lambda: program.find("tool tip"), timeout=10)
-        self.assertIn(long_entry, tip.name)
-        # A picture of the tooltip beside the window, to look at.
-        wait_for("the tooltip's window", lambda: set(program.windows()) - before)
-        shot = os.environ.get("SCHEDULE_E2E_SHOTS")
-        if shot:
-            x("import", "-window", "root", "-crop", f"560x180+{corner_x - 10}+{corner_y - 30}",
-              os.path.join(shot, "tooltip.png"))
+        for scale, language in ((1, "en_US.UTF-8"), (2, "ja_JP.UTF-8")):
+            with self.subTest(scale=scale, language=language):
+                program = self.program(cp932_lines(entries)).start(
+                    "2009-05-01 12:00:00", environment={
+                        "QT_SCALE_FACTOR": str(scale), "LANG": language, "LANGUAGE": None,
+                        "LC_ALL": None, "LC_MESSAGES": None})
+                window = program.window()
+                before = set(program.windows())
+                corner_x, corner_y = program.client_corner(window)
+                pointer_x, pointer_y = corner_x + 100 * scale, corner_y + 30 * scale
+                x("xdotool", "mousemove", "--sync", str(pointer_x), str(pointer_y))
+                tip = wait_for("the tooltip", lambda: program.find("tool tip"), timeout=10)
+                self.assertIn(long_entry, tip.name)
+                self.assert_beside(program, before, (pointer_x, pointer_y), scale)
+                # A picture of the tooltip beside the window, to look at.
+                shot = os.environ.get("SCHEDULE_E2E_SHOTS")
+                if shot:
+                    x("import", "-window", "root", "-crop",
+                      f"{560 * scale}x{180 * scale}+{corner_x - 10}+{corner_y - 30}",
+                      os.path.join(shot, f"tooltip-{scale}.png"))
+                # The first row, the same entry, has a tooltip of its own.
+                x("xdotool", "mousemove", "0", "0")
+                wait_for("the tooltip to go", lambda: program.find("tool tip") is None)
+                # The list's box starts 64 pixels down, 8 in; its first row just below that.
+                pointer_x, pointer_y = corner_x + 60 * scale, corner_y + 72 * scale
+                x("xdotool", "mousemove", "--sync", str(pointer_x), str(pointer_y))
+                tip = wait_for("the row's tooltip", lambda: program.find("tool tip"), timeout=10)
+                self.assertEqual(tip.name.strip(), long_entry)
+                self.assert_beside(program, before, (pointer_x, pointer_y), scale)
+                x("xdotool", "mousemove", "0", "0")
+                self.assertEqual(program.close(window), 0)
+
+    def assert_beside(self, program, before, pointer, scale):
+        """The tooltip's window lies just below and right of the pointer, or left of it where
+        the screen ends."""
+        shown = wait_for("the tooltip's window", lambda: set(program.windows()) - before)
+        tip_x, tip_y, width, _ = program.client_geometry(shown.pop())
+        self.assertLess(abs(tip_y - pointer[1]), 40 * scale)
+        self.assertTrue(abs(tip_x - pointer[0]) < 40 * scale or
+                        abs(tip_x + width - pointer[0]) < 40 * scale, (tip_x, pointer[0]))
 
     def test_screen_reader_reads_the_window_and_can_refresh(self):
         program = self.program().start("2009-05-01 12:00:00")
@@ -584,11 +749,19 @@ class EndToEnd(unittest.TestCase):
         application = program.accessible()
         frame = wait_for("the frame", lambda: program.find("frame", CAPTION))
         roles = [frame.getChildAtIndex(i).getRoleName() for i in range(frame.childCount)]
-        self.assertEqual(sorted(roles), ["label", "label", "label", "list"])
+        self.assertEqual(sorted(roles), ["heading", "heading", "label", "list"])
         self.assertIsNone(program.find("filler", root=application))
-        self.assertEqual(program.find("list").name, "Schedule")
+        schedule = program.find("list")
+        self.assertEqual(schedule.name, "Schedule")
         today = program.find("label", "5/1(金) 札幌戦 18:00 本拠地")
+        self.assertTrue(today.getState().contains(pyatspi.STATE_FOCUSED))
         self.assertIn("F5", today.description)
+        # Each heading labels what it heads; today's entry is labelled by its heading.
+        for heading, headed in (("Today", today), ("Schedule", schedule)):
+            self.assertEqual(related(program.find("heading", heading),
+                                     pyatspi.RELATION_LABEL_FOR), [headed])
+        self.assertEqual(related(today, pyatspi.RELATION_LABELLED_BY),
+                         [program.find("heading", "Today")])
         action = today.queryAction()
         self.assertEqual(action.nActions, 1)
         self.assertIn("reads the schedule again", action.getDescription(0))
@@ -596,15 +769,73 @@ class EndToEnd(unittest.TestCase):
         self.assert_refresh_saves_the_place_and_reads_again(
             program, window, lambda: action.doAction(0))
 
+    def assert_orca_speaks_todays_entry(self, reader, language, refresh_item):
+        entry = "Today 5/1(金) 札幌戦 18:00 本拠地"  # heading and entry, as one
+        program = self.program().start("2009-05-01 12:00:00", environment={
+            "LANG": language, "LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None})
+        window = program.window()
+        reader.wait_for(entry)  # no key pressed
+        since = reader.mark()
+        program.key(window, "F5")  # from today's entry
+        reader.wait_for(entry, since)
+        since = reader.mark()
+        program.key(window, "Tab")
+        reader.wait_for("List", since)
+        since = reader.mark()
+        program.key(window, "F5")  # from the list
+        reader.wait_for(entry, since)
+        # Flat review reaches the heading above today's entry.
+        since = reader.mark()
+        program.key(window, "KP_Up", "KP_Home")
+        reader.wait_for("Today", since)
+        since = reader.mark()
+        program.key(window, "shift+F10")
+        reader.wait_for(refresh_item, since)
+        x("xdotool", "key", "Escape")
+        self.assertEqual(program.close(window), 0)
+
+    @unittest.skipUnless(shutil.which("orca"), "orca is not installed")
+    def test_orca_speaks_todays_entry_on_opening_and_after_every_refresh(self):
+        for language, refresh_item in (("en_US.UTF-8", "Refresh"),
+                                       ("ja_JP.UTF-8", "最新の情報に更新")):
+            with self.subTest(language):
+                root = tempfile.mkdtemp(prefix="season-schedule-orca-")
+                self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+                reader = ScreenReader(root)
+                try:
+                    self.assert_orca_speaks_todays_entry(reader, language, refresh_item)
+                finally:
+                    reader.stop()
+
     def test_keyboard_refreshes_and_closes(self):
+        for keys in ("ctrl+w", "ctrl+q", "ctrl+F4"):
+            with self.subTest(keys):
+                program = self.program().start("2009-05-01 12:00:00")
+                window = program.window()
+                self.assert_refresh_saves_the_place_and_reads_again(
+                    program, window, lambda: program.key(window, "F5"))
+                program.move(window, 450, 315)
+                program.key(window, keys)
+                self.assertEqual(program.process.wait(timeout=15), 0)
+                self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+
+    def test_shift_f10_opens_the_menu_below_todays_entry(self):
         program = self.program().start("2009-05-01 12:00:00")
         window = program.window()
-        self.assert_refresh_saves_the_place_and_reads_again(
-            program, window, lambda: program.key(window, "F5"))
-        program.move(window, 450, 315)
-        program.key(window, "ctrl+w")
-        self.assertEqual(program.process.wait(timeout=15), 0)
-        self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
+        program.move(window, 330, 240)
+        program.write("nittei.txt", cp932_lines(f"changed {day}" for day in range(183)))
+        windows = set(program.windows())
+        program.key(window, "shift+F10")
+        menu = wait_for("the menu", lambda: set(program.windows()) - windows).pop()
+        client_x, client_y = program.client_corner(window)
+        menu_x, menu_y = program.client_corner(menu)
+        # Today's entry's box ends 41 pixels down, 8 in.
+        self.assertLessEqual(abs(menu_x - (client_x + 8)), 2)
+        self.assertLessEqual(abs(menu_y - (client_y + 41)), 2)
+        # Its first item is chosen: Return refreshes.
+        x("xdotool", "key", "Return")
+        wait_for("the refresh", lambda: "changed 24" in program.shown()[0])
+        self.assertEqual(program.read("ichi.txt"), b" 3600 \r\n 4950 \r\n")
 
     def test_menu_opens_the_schedule_in_the_users_application_or_says_it_cannot(self):
         tools = tempfile.mkdtemp(prefix="season-schedule-tools-")
@@ -722,6 +953,25 @@ class EndToEnd(unittest.TestCase):
         self.assertIn("_NET_WM_ACTION_CLOSE", actions)
         self.assertNotIn("MAXIMIZE", actions)
         self.assertEqual(program.close(window), 0)
+
+    def test_maximize_and_full_screen_leave_the_window_as_it_is(self):
+        # What each window manager's own menu or a taskbar asks for, sent as a client would.
+        for manager in (["openbox"], ["xfwm4", "--compositor=off"], ["fluxbox"], ["icewm"],
+                        ["metacity"]):
+            if not shutil.which(manager[0]):
+                continue
+            with self.subTest(manager[0]), private_display(manager):
+                program = self.program().start("2009-05-01 12:00:00")
+                window = program.window()
+                wait_for("the saved place", lambda: program.frame_corner(window) == (200, 100))
+                shown = program.client_geometry(window)
+                for state in ("maximized_vert,maximized_horz", "fullscreen"):
+                    x("wmctrl", "-i", "-r", window, "-b", "add," + state)
+                    time.sleep(1)
+                    wait_for(f"the window to stay as it was after {state}",
+                             lambda: program.client_geometry(window) == shown, timeout=5)
+                self.assertEqual(program.close(window), 0)
+                self.assertEqual(program.read("ichi.txt"), b" 1500 \r\n 3000 \r\n")
 
     def test_without_a_japanese_font_it_starts_and_says_so(self):
         config = os.path.join(tempfile.mkdtemp(prefix="season-schedule-fonts-"), "fonts.conf")
