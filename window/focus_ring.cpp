@@ -44,3 +44,11 @@ void FocusRingList::focusOutEvent(QFocusEvent *event) {
     QListWidget::focusOutEvent(event);
     viewport()->update();
 }
+
+// The selected row shows whether the window is active, whichever control has the focus (the
+// ring shows which); Qt's item views would draw it as inactive whenever the list lacks the focus.
+void FocusRingList::initViewItemOption(QStyleOptionViewItem *option) const {
+    QListWidget::initViewItemOption(option);
+    if (isActiveWindow())
+        option->state |= QStyle::State_Active;
+}

@@ -16,7 +16,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The list of entries from today on; the ring lies over the edge of its rows.
+// The list of entries from today on; the ring lies over the edge of its rows. Its selected row
+// shows whether the window is active.
 class FocusRingList : public QListWidget {
 public:
     using QListWidget::QListWidget;
@@ -25,4 +26,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
 };

@@ -325,12 +325,31 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.Label2());
     }
 
-    // The selected row looks plainly different when the window is not the active one.
+    // The selected row has the highlight colour while the window is active, wherever the focus
+    // is, and a plainly different grey, with its text still readable, while it is not.
     void selectionShowsWhetherTheWindowIsActive() {
         Fixture f;
+        f.folder.Write("nittei.txt", NumberedLines(183));
+        QVERIFY(f.form->Load());
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        const QPoint beyondText(150, f.List1()->visualItemRect(f.List1()->item(0)).center().y());
+        const auto rowColour = [&] {
+            return f.List1()->viewport()->grab().toImage().pixelColor(beyondText);
+        };
         const QPalette palette = f.List1()->palette();
         const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
-        const QColor inactive = palette.color(QPalette::Inactive, QPalette::Highlight);
+        QCOMPARE(QApplication::focusWidget(), f.Label2());
+        QVERIFY2(Near(rowColour(), active), qPrintable(rowColour().name()));
+        QTest::keyClick(f.Label2(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.List1());
+        QVERIFY2(Near(rowColour(), active), qPrintable(rowColour().name()));
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        const QColor inactive = rowColour();
         const int difference = std::abs(active.red() - inactive.red()) +
                                std::abs(active.green() - inactive.green()) +
                                std::abs(active.blue() - inactive.blue());
