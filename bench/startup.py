@@ -5,6 +5,7 @@ resident memory until then, for the program, for the program with the largest sc
 Widgets window with a list of the sample's rows), measured alternately in one run under a
 virtual X server. Usage: startup.py BUILD_DIR [RUNS]"""
 
+import atexit
 import glob
 import os
 import shutil
@@ -21,6 +22,7 @@ read_end, write_end = os.pipe()
 xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                          "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
 os.close(write_end)
+atexit.register(xvfb.terminate)  # also when a step below fails
 with os.fdopen(read_end) as display:
     os.environ["DISPLAY"] = ":" + display.readline().strip()
 
@@ -66,7 +68,6 @@ for _ in range(runs):
     for name, (command, env) in subjects.items():
         results[name].append(measure(command, env))
 
-xvfb.terminate()
 shutil.rmtree(folder)
 
 medians = {name: [statistics.median(value[i] for value in values) for i in range(3)]

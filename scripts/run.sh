@@ -48,10 +48,11 @@ stop_program() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
 }
-trap 'stop_program; kill $xvfb 2>/dev/null; rm -rf "$runtime"' EXIT
+# Each step may fail (the program gone already) without skipping the next, despite set -e.
+trap 'stop_program; kill $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
 read -r -t 15 -u "$displayfd" number || { echo "The virtual X server did not start." >&2; exit 1; }
 export DISPLAY=":$number"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$runtime}
