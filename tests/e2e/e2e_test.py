@@ -720,7 +720,7 @@ class EndToEnd(unittest.TestCase):
                 shot = os.environ.get("SCHEDULE_E2E_SHOTS")
                 if shot:
                     x("import", "-window", "root", "-crop",
-                      f"{560 * scale}x{180 * scale}+{corner_x - 10}+{corner_y - 30}",
+                      f"{760 * scale}x{180 * scale}+{corner_x - 10}+{corner_y - 30}",
                       os.path.join(shot, f"tooltip-{scale}.png"))
                 # The first row, the same entry, has a tooltip of its own.
                 x("xdotool", "mousemove", "0", "0")
