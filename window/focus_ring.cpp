@@ -1,5 +1,6 @@
 #include "focus_ring.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace {
@@ -38,6 +39,18 @@ void FocusRingList::paintEvent(QPaintEvent *event) {
 void FocusRingList::focusInEvent(QFocusEvent *event) {
     QListWidget::focusInEvent(event);
     viewport()->update();
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &FocusRingList::ReportCurrentRow, Qt::QueuedConnection);
+}
+
+// Reports the focus on the current row after Qt has reported it on the list, so that a screen
+// reader speaks the row, as it does after an arrow key, not only the list's name and size.
+void FocusRingList::ReportCurrentRow() {
+    if (!hasFocus() || currentRow() < 0)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(currentRow());
+    QAccessible::updateAccessibility(&focus);
 }
 
 void FocusRingList::focusOutEvent(QFocusEvent *event) {

@@ -185,10 +185,12 @@ class ScreenReader:
             return len(self.said)
 
     def wait_for(self, words, since=0, timeout=20):
-        """The first thing said since `since` that holds `words`."""
+        """Waits until something said since `since` holds `words`; gives where what is said
+        after it begins."""
         def find():
             with self.lock:
-                return next((text for text in self.said[since:] if words in text), None)
+                return next((index + 1 for index in range(since, len(self.said))
+                             if words in self.said[index]), None)
         try:
             return wait_for(f"the screen reader to say {words!r}", find, timeout)
         except AssertionError:
@@ -779,8 +781,8 @@ class EndToEnd(unittest.TestCase):
         program.key(window, "F5")  # from today's entry
         reader.wait_for(entry, since)
         since = reader.mark()
-        program.key(window, "Tab")
-        reader.wait_for("List", since)
+        program.key(window, "Tab")  # the list, and its selected row, today's
+        reader.wait_for(entry.removeprefix("Today "), reader.wait_for("List", since))
         since = reader.mark()
         program.key(window, "F5")  # from the list
         reader.wait_for(entry, since)
