@@ -7,6 +7,9 @@ set -euo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A home of its own: set-up.sh must not touch the user's menu, and with a fault it could.
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
+mkdir "$HOME"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 checks=0
 pass() { checks=$((checks + 1)); }
@@ -26,11 +29,14 @@ cmake --install "$build" --prefix "$fresh" >/dev/null
 check_manifest "$fresh" "$fresh"
 pass
 
+# The prefix lies in the test's folder too, so that an install that ignores DESTDIR writes
+# nowhere else.
 stage="$work/stage"
-DESTDIR="$stage" cmake --install "$build" --prefix /opt/season-schedule-test >/dev/null
-[ -e /opt/season-schedule-test ] && fail "a DESTDIR install wrote outside DESTDIR"
-[ -x "$stage/opt/season-schedule-test/season-schedule" ] || fail "DESTDIR: no executable"
-check_manifest "$stage/opt/season-schedule-test" /opt/season-schedule-test
+prefix="$work/prefix"
+DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null
+[ -e "$prefix" ] && fail "a DESTDIR install wrote outside DESTDIR"
+[ -x "$stage$prefix/season-schedule" ] || fail "DESTDIR: no executable"
+check_manifest "$stage$prefix" "$prefix"
 pass
 
 "$fresh/set-up.sh" --folder-only
@@ -80,4 +86,6 @@ grep -q '/season-schedule$' <<<"$listing" || fail "the archive has no executable
 grep -q '/debian-packages.txt$' <<<"$listing" || fail "the archive has no package list"
 grep -q '/nittei.txt$' <<<"$listing" && fail "the archive would overwrite a schedule when unpacked"
 pass
+
+[ -z "$(ls -A "$HOME")" ] || fail "--folder-only wrote into the home folder: $(find "$HOME")"
 echo "packaging: $checks groups of checks passed"

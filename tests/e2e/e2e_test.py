@@ -3,8 +3,9 @@
 manager, with the date set by libfaketime, its files in a fresh folder beside a copy of the
 executable, and what it shows read through the accessibility interface (AT-SPI).
 
-Run inside `dbus-run-session`; arguments: the executable, the sample schedule, the folder of
-the sample in other encodings, and optionally the tests to run.
+Arguments: the executable, the sample schedule, the folder of the sample in other encodings, and
+optionally the tests to run. It runs itself in a D-Bus session of its own, with a home folder of
+its own.
 """
 
 import glob
@@ -51,6 +52,14 @@ class signal_ignored:
 
     def __exit__(self, *_):
         signal.signal(self.number, self.saved)
+
+
+def home_folders(home):
+    """The environment that makes `home` the home folder, with the XDG folders in it."""
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_STATE_HOME": os.path.join(home, ".local", "state")}
 
 
 def related(node, relation):
@@ -144,7 +153,7 @@ class ScreenReader:
             file.write(settings + '\nAudioOutputMethod "alsa"\n'
                        'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
                        "DefaultModule espeak-ng\n")
-        self.environment = dict(os.environ, HOME=home,
+        self.environment = dict(os.environ, **home_folders(home),
                                 XDG_RUNTIME_DIR=os.path.join(root, "runtime"))
         self.said = []
         self.lock = threading.Lock()
@@ -255,7 +264,7 @@ class Program:
         with open(self.clock, "w") as file:
             file.write(moment + "\n")
 
-    def start(self, moment, cwd="/", environment=None):
+    def start(self, moment, cwd=None, environment=None):
         self.set_clock(moment)
         base = dict(os.environ, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_TIMESTAMP_FILE=self.clock,
                     FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1",
@@ -265,7 +274,12 @@ class Program:
         if self.stderr:
             self.stderr.close()
         self.stderr = tempfile.TemporaryFile()
-        # Started from another folder: the program must find its files beside itself.
+        # Started from another folder: the program must find its files beside itself. An empty
+        # one of the test's own, so that a program that looks in the wrong place writes nowhere
+        # else.
+        if cwd is None:
+            cwd = os.path.join(self.root, "elsewhere")
+            os.makedirs(cwd, exist_ok=True)
         self.process = subprocess.Popen([self.executable], cwd=cwd, env=base, stderr=self.stderr)
         return self
 
@@ -999,7 +1013,22 @@ class EndToEnd(unittest.TestCase):
                  lambda: program.screenshot_pixel(window, points) == expected)
 
 
+def run_in_a_session_of_its_own():
+    """Runs this script again in a D-Bus session of its own, with HOME and the XDG folders in a
+    temporary folder: what the desktop's programs started here write (the window managers' and
+    Orca's settings, the services the bus starts for them, the program's own) stays there."""
+    home = tempfile.mkdtemp(prefix="season-schedule-e2e-home-")
+    environment = dict(os.environ, SCHEDULE_E2E_HOME=home, **home_folders(home))
+    try:
+        return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
+                              env=environment).returncode
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
 if __name__ == "__main__":
+    if "SCHEDULE_E2E_HOME" not in os.environ:
+        sys.exit(run_in_a_session_of_its_own())
     # Further arguments name the tests to run, as unittest takes them (EndToEnd.test_...).
     EXECUTABLE, SAMPLE, FIXTURES = sys.argv[1:4]
     unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
