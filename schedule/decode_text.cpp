@@ -13,7 +13,6 @@ namespace {
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
-constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
 
 // ICU's ISO-2022-JP with JIS X 0212 and half-width katakana (by escape and by SO/SI). Unlike
 // the C library's, it also reads the NEC and IBM rows that Windows and nkf write in it (①, 髙).

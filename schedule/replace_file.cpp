@@ -99,7 +99,12 @@ bool IsAnotherUsersFileInSharedFolder(const SaveTarget &target) {
            target.existing && target.existing->st_uid != user;
 }
 
-// Whether `name` is "<prefix>XXXXXX.tmp", where `prefix` is the target's name and the infix.
+// What the names of the target's temporary files start with: "<name>.season-schedule-".
+std::string TemporaryPrefix(const SaveTarget &target) {
+    return target.name + std::string(TemporaryInfix);
+}
+
+// Whether `name` is "<prefix>XXXXXX.tmp", `prefix` being TemporaryPrefix.
 bool IsTemporaryName(std::string_view name, const std::string &prefix) {
     if (name.size() != prefix.size() + TemporaryRandomLength + TemporarySuffix.size())
         return false;
@@ -146,7 +151,7 @@ void RemoveLeftovers(const SaveTarget &target, const struct stat &now) {
         ::close(listing);
         return;
     }
-    const std::string prefix = target.name + std::string(TemporaryInfix);
+    const std::string prefix = TemporaryPrefix(target);
     while (const dirent *entry = ::readdir(directory.get()))
         if (IsTemporaryName(entry->d_name, prefix))
             RemoveLeftover(target.folder.get(), entry->d_name, now);
@@ -165,8 +170,7 @@ std::string RandomLetters() {
 FileDescriptor CreateTemporary(const std::filesystem::path &file, const SaveTarget &target,
                                mode_t mode, std::string &name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target.name + std::string(TemporaryInfix) + RandomLetters() +
-               std::string(TemporarySuffix);
+        name = TemporaryPrefix(target) + RandomLetters() + std::string(TemporarySuffix);
         FileDescriptor fd(::openat(target.folder.get(), name.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
         if (!fd.valid() && errno == EEXIST)

@@ -12,8 +12,6 @@
 namespace schedule {
 namespace {
 
-constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
-
 struct IconvCloser {
     void operator()(std::remove_pointer_t<iconv_t> *handle) const noexcept {
         ::iconv_close(handle);

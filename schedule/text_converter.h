@@ -11,6 +11,8 @@
 
 namespace schedule {
 
+inline constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD, in UTF-8
+
 // What becomes of bytes that are no valid character.
 enum class InvalidBytes {
     Refuse,  // the conversion gives nothing

@@ -161,13 +161,12 @@ QString ToolTipAt(QWidget *widget, QPoint point) {
     return hidden() ? text : u"(the tooltip stays)"_s;
 }
 
-QString TodaysToolTip(Form1 &form) {
-    QLabel *today = form.findChild<QLabel *>(u"Label2"_s);
-    return ToolTipAt(today, today->rect().center());
+QString TodaysToolTip(const Fixture &f) {
+    return ToolTipAt(f.Label2(), f.Label2()->rect().center());
 }
 
-QString RowToolTip(Form1 &form, int row) {
-    auto *list = form.findChild<QListWidget *>(u"List1"_s);
+QString RowToolTip(const Fixture &f, int row) {
+    QListWidget *list = f.List1();
     list->scrollToItem(list->item(row));
     return ToolTipAt(list->viewport(), list->visualItemRect(list->item(row)).center());
 }
@@ -783,8 +782,8 @@ private slots:
         QCOMPARE(f.Label2()->textFormat(), Qt::PlainText);
         QCOMPARE(f.Label2()->text(), u"<b>太字</b> &amp;"_s);
         QCOMPARE(f.List1()->item(0)->text(), u"<i>x</i>"_s);
-        QCOMPARE(ToolTipText(RowToolTip(*f.form, 0)), u"<i>x</i>"_s);
-        QVERIFY(ToolTipText(TodaysToolTip(*f.form)).startsWith(u"<b>太字</b> &amp;"_s));
+        QCOMPARE(ToolTipText(RowToolTip(f, 0)), u"<i>x</i>"_s);
+        QVERIFY(ToolTipText(TodaysToolTip(f)).startsWith(u"<b>太字</b> &amp;"_s));
     }
 
     void keyboardRefreshesAsTheDoubleClickDoes() {
@@ -913,12 +912,12 @@ private slots:
         QCOMPARE(f.Label2()->accessibleName(), entry);
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-        QVERIFY(ToolTipText(TodaysToolTip(*f.form)).startsWith(entry));
-        QCOMPARE(ToolTipText(RowToolTip(*f.form, 0)), entry);
-        QCOMPARE(RowToolTip(*f.form, 1), QString());
+        QVERIFY(ToolTipText(TodaysToolTip(f)).startsWith(entry));
+        QCOMPARE(ToolTipText(RowToolTip(f, 0)), entry);
+        QCOMPARE(RowToolTip(f, 1), QString());
         const QString cut = QString(1000, u'x') + QChar(0x2026);
         QCOMPARE(f.List1()->item(2)->text(), cut);
-        QCOMPARE(ToolTipText(RowToolTip(*f.form, 2)), cut);
+        QCOMPARE(ToolTipText(RowToolTip(f, 2)), cut);
         const QString emojiRow = f.List1()->item(3)->text();
         QVERIFY(emojiRow.size() <= 1001);
         QVERIFY(!emojiRow.chopped(1).back().isHighSurrogate());
@@ -1073,7 +1072,7 @@ private slots:
         QCOMPARE(f.List1()->item(0)->text(), shown);
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-        QCOMPARE(ToolTipText(RowToolTip(*f.form, 0)), shown);
+        QCOMPARE(ToolTipText(RowToolTip(f, 0)), shown);
     }
 
     // Today's entry says how to refresh, in its tooltip and to a screen reader, and only today's
@@ -1084,7 +1083,7 @@ private slots:
         QVERIFY(f.form->Load());
         f.form->show();
         const QString hint = u"Double-click or press F5 to refresh."_s;
-        QVERIFY(ToolTipText(TodaysToolTip(*f.form)).contains(hint));
+        QVERIFY(ToolTipText(TodaysToolTip(f)).contains(hint));
         for (QLabel *label : f.form->findChildren<QLabel *>()) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
             QVERIFY(accessible);
