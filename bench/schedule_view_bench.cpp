@@ -2,6 +2,7 @@
 // same run: reading the same file's bytes and decoding them all with one iconv call, with the
 // same allocations a reader needs. Prints both and their ratio.
 
+#include "schedule_file.h"
 #include "schedule_view.h"
 
 #include <benchmark/benchmark.h>
@@ -67,9 +68,8 @@ void Floor(benchmark::State &state) {
 
 void BuildScheduleView(benchmark::State &state) {
     using namespace std::chrono_literals;
-    schedule::ScheduleTable table;
     for (auto _ : state) {
-        auto view = schedule::BuildScheduleView(2009y / std::chrono::April / 6, folder, table);
+        auto view = schedule::BuildScheduleView(2009y / std::chrono::April / 6, folder);
         benchmark::DoNotOptimize(view);
     }
 }

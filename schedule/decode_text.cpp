@@ -14,6 +14,11 @@ constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
 
+// The converters' own names for the encodings, which are not always the names users know
+// (EncodingName).
+constexpr const char *Cp932Converter = "CP932"; // the C library's, with the NEC and IBM rows
+constexpr const char *Utf16LittleEndianConverter = "UTF-16LE";
+constexpr const char *Utf16BigEndianConverter = "UTF-16BE";
 // ICU's ISO-2022-JP with JIS X 0212 and half-width katakana (by escape and by SO/SI). Unlike
 // the C library's, it also reads the NEC and IBM rows that Windows and nkf write in it (①, 髙).
 constexpr const char *Iso2022JpConverter = "ISO_2022,locale=ja,version=3";
@@ -145,9 +150,12 @@ std::optional<TextEncoding> Utf16ByteOrder(std::string_view bytes) {
 
 DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
                         const std::filesystem::path &source) {
-    const char *name = EncodingName(order);
+    const char *converter = order == TextEncoding::Utf16LittleEndian ? Utf16LittleEndianConverter
+                                                                     : Utf16BigEndianConverter;
     // An unpaired surrogate or a last odd byte becomes U+FFFD.
-    return {*ConvertWithIconv(bytes, name, 2, InvalidBytes::Replace, source, name), order};
+    return {
+        *ConvertWithIconv(bytes, converter, 2, InvalidBytes::Replace, source, EncodingName(order)),
+        order};
 }
 
 } // namespace
@@ -176,14 +184,14 @@ DecodedText DecodeText(std::string_view bytes, const std::filesystem::path &sour
         return {std::string(bytes), TextEncoding::Utf8};
     const char *cp932 = EncodingName(TextEncoding::Cp932);
     std::optional<std::string> text =
-        ConvertWithIconv(bytes, "CP932", 1, InvalidBytes::Refuse, source, cp932);
+        ConvertWithIconv(bytes, Cp932Converter, 1, InvalidBytes::Refuse, source, cp932);
     if (text && !HasCharacterOfNoText(*text))
         return {std::move(*text), TextEncoding::Cp932};
     const char *eucJp = EncodingName(TextEncoding::EucJp);
     text = ConvertWithIcu(bytes, EucJpConverter, InvalidBytes::Refuse, source, eucJp);
     if (text && !HasCharacterOfNoText(*text))
         return {std::move(*text), TextEncoding::EucJp};
-    return {*ConvertWithIconv(bytes, "CP932", 1, InvalidBytes::Replace, source, cp932),
+    return {*ConvertWithIconv(bytes, Cp932Converter, 1, InvalidBytes::Replace, source, cp932),
             TextEncoding::Cp932};
 }
 

@@ -6,6 +6,8 @@ int FailureNumber(FailureKind kind) noexcept {
     switch (kind) {
     case FailureKind::FileNotFound:
         return 53;
+    case FailureKind::ProgramFolderGone:
+        return 76; // path not found
     case FailureKind::TooManyItems:
         return 9;
     case FailureKind::OutOfMemory:
@@ -20,6 +22,7 @@ int FailureNumber(FailureKind kind) noexcept {
     case FailureKind::CannotWrite:
     case FailureKind::AnotherUsersFile:
     case FailureKind::AnotherUsersLink:
+    case FailureKind::BrokenLink:
         return 75; // file access
     }
     return 51;

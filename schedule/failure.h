@@ -11,26 +11,30 @@ namespace schedule {
 
 // What the user is told. Each has the number the user may quote (FailureNumber).
 enum class FailureKind {
-    FileNotFound,     // the schedule file is missing
-    CannotRead,       // opening or reading failed; systemError says why
-    NotRegularFile,   // a folder, pipe, device or socket stands where the file should be
-    TooLarge,         // the file holds more than `limit` bytes
-    NotText,          // zero bytes that are not UTF-16 text: a document of some other kind
-    NoConverter,      // the C library cannot convert the encoding named in `detail`
-    TooManyItems,     // the schedule holds more than `limit` items
-    CannotWrite,      // the save failed; systemError says why
-    AnotherUsersFile, // the save may not replace a file another user owns in a shared folder
-    AnotherUsersLink, // the file is a symbolic link that another user made
+    FileNotFound,      // the schedule file is missing
+    ProgramFolderGone, // the program's folder was removed while the window was open
+    CannotRead,        // opening or reading failed; systemError says why
+    NotRegularFile,    // a folder, pipe, device or socket stands where the file should be
+    TooLarge,          // the file holds more than `limit` bytes
+    NotText,           // no text in any encoding the program reads (see decode_text.h)
+    NoConverter,       // no converter for the encoding named in `detail`
+    TooManyItems,      // the schedule holds more than `limit` items
+    CannotWrite,       // the save failed; systemError says why
+    AnotherUsersFile,  // the save may not replace a file another user owns in a shared folder
+    AnotherUsersLink,  // the file is a symbolic link (or leads through one) another user made
+    BrokenLink,        // a link of the user's leads into a missing folder or in a loop
     OutOfMemory,
     Unexpected, // an exception nobody expected; `detail` holds its own words
 };
 
 struct Failure {
     FailureKind kind;
-    std::filesystem::path file = {}; // the file concerned, as opened; empty when none is
+    std::filesystem::path file = {}; // the file (or folder) concerned; empty when none is
     int systemError = 0;             // errno of the call that failed; 0 when none did
     std::uintmax_t limit = 0;        // bytes for TooLarge, items for TooManyItems
     std::string detail = {};         // see FailureKind
+    std::string libraryError = {};   // a library's own name for its error where it has no errno
+                                     // (ICU's "U_FILE_ACCESS_ERROR")
 };
 
 // The number shown with the message, as users of this kind of program know them.

@@ -28,11 +28,11 @@ public:
     [[nodiscard]] int get() const noexcept { return fd_; }
     [[nodiscard]] bool valid() const noexcept { return fd_ >= 0; }
 
-    // Closes now and gives close's own result (0, or -1 with errno set).
-    int Close() noexcept {
-        const int result = ::close(fd_);
+    // Gives the descriptor up to the caller, who closes it.
+    [[nodiscard]] int Release() noexcept {
+        const int fd = fd_;
         fd_ = -1;
-        return result;
+        return fd;
     }
 
 private:

@@ -23,7 +23,7 @@ inline constexpr std::size_t PositionFilePrefix = 4096;
 [[nodiscard]] std::filesystem::path PositionFilePath(const std::filesystem::path &programFolder);
 
 // Writes "ichi.txt" in `programFolder` (see ReplaceFile: the old file stays whole until the new
-// one is complete, and a link stays a link). Fails with FileAccess.
+// one is complete, and a link stays a link). Fails as ReplaceFile does.
 void SaveWindowPosition(const std::filesystem::path &programFolder, WindowPosition position);
 
 // The saved place, or nothing when "ichi.txt" is missing, is no regular file, cannot be read, or

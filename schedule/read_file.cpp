@@ -1,15 +1,16 @@
 #include "read_file.h"
 
 #include "failure.h"
-#include "file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <string>
 
 namespace schedule {
 namespace {
+
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 [[noreturn]] void ThrowCannotRead(const std::filesystem::path &file, int error) {
     if (error == ENOENT || error == ENOTDIR)
@@ -17,22 +18,19 @@ namespace {
     throw Failure{.kind = FailureKind::CannotRead, .file = file, .systemError = error};
 }
 
-// Opens without blocking (a pipe would wait for a writer) and checks that the file, after any
-// links, is a regular one. Gives the open file and its size.
+// The file, after any links, if it is a regular one; gives its size.
 FileDescriptor OpenRegularFile(const std::filesystem::path &file, std::size_t &size) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat status;
-    if (!fd.valid()) {
-        const int error = errno;
-        // A socket cannot be opened at all; it is still no regular file.
-        if (error != ENOENT && ::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
-        ThrowCannotRead(file, error);
-    }
-    if (::fstat(fd.get(), &status) != 0)
+    const std::filesystem::path parent = file.parent_path();
+    const FileDescriptor folder(
+        ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
         ThrowCannotRead(file, errno);
-    if (!S_ISREG(status.st_mode))
+    struct stat status;
+    FileDescriptor fd = OpenRegularFileAt(folder.get(), file.filename().c_str(), true, status);
+    if (!fd.valid() && errno == 0)
         throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
+    if (!fd.valid())
+        ThrowCannotRead(file, errno);
     size = static_cast<std::size_t>(status.st_size);
     return fd;
 }
@@ -59,13 +57,43 @@ std::string ReadUpTo(const FileDescriptor &fd, const std::filesystem::path &file
 
 } // namespace
 
+FileDescriptor OpenRegularFileAt(int folder, const char *name, bool followLinks,
+                                 struct stat &status) {
+    // O_PATH looks the file up without opening it: what stands there is known first.
+    const FileDescriptor found(
+        ::openat(folder, name, O_PATH | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW)));
+    if (!found.valid() || ::fstat(found.get(), &status) != 0)
+        return FileDescriptor(-1);
+    if (!S_ISREG(status.st_mode)) {
+        errno = 0;
+        return FileDescriptor(-1);
+    }
+    // Opened again through the descriptor, which stays on the file found even if another takes
+    // its name meanwhile; where /proc is missing, by its name, and kept only if it is the same.
+    const std::string self = "/proc/self/fd/" + std::to_string(found.get());
+    FileDescriptor fd(::open(self.c_str(), ReadFlags));
+    if (fd.valid() || errno != ENOENT)
+        return fd;
+    fd = FileDescriptor(::openat(folder, name, ReadFlags | (followLinks ? 0 : O_NOFOLLOW)));
+    struct stat opened;
+    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0)
+        return FileDescriptor(-1);
+    if (opened.st_dev != status.st_dev || opened.st_ino != status.st_ino) {
+        errno = EAGAIN; // changed while it was opened
+        return FileDescriptor(-1);
+    }
+    return fd;
+}
+
 std::string ReadWholeFile(const std::filesystem::path &file, std::size_t limit) {
     std::size_t size = 0;
     const FileDescriptor fd = OpenRegularFile(file, size);
     // Refused unread when its size says so. Reading one byte more than the limit catches a file
     // that grew since it was measured, or whose size the system does not report (/proc).
-    const std::string bytes = size > limit ? std::string() : ReadUpTo(fd, file, limit + 1, size);
-    if (size > limit || bytes.size() > limit)
+    if (size > limit)
+        throw Failure{.kind = FailureKind::TooLarge, .file = file, .limit = limit};
+    const std::string bytes = ReadUpTo(fd, file, limit + 1, size);
+    if (bytes.size() > limit)
         throw Failure{.kind = FailureKind::TooLarge, .file = file, .limit = limit};
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "file_descriptor.h"
+#include "read_file.h"
 #include "replace_file_steps.h"
 
 #include <cerrno>
@@ -13,7 +14,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace schedule {
@@ -32,6 +32,12 @@ constexpr int MaxLinkHops = 40; // as the kernel allows
         .kind = FailureKind::CannotWrite, .file = file, .systemError = error != 0 ? error : EIO};
 }
 
+// A link of the user's that cannot be followed: into a missing folder, in a loop, or through
+// more links than the kernel follows.
+[[noreturn]] void ThrowBrokenLink(const std::filesystem::path &file, int error) {
+    throw Failure{.kind = FailureKind::BrokenLink, .file = file, .systemError = error};
+}
+
 // Where a save writes: a name in an open folder, and what stands under that name now.
 struct SaveTarget {
     FileDescriptor folder; // opened with O_PATH: for the *at calls only
@@ -40,13 +46,10 @@ struct SaveTarget {
     std::optional<struct stat> existing; // nothing when no file has the name yet
 };
 
-FileDescriptor OpenFolder(int at, const std::filesystem::path &folder,
-                          const std::filesystem::path &file) {
-    FileDescriptor fd(
+// The folder `folder` names, relative to `at`; nothing, with errno set, when it cannot be opened.
+FileDescriptor OpenFolder(int at, const std::filesystem::path &folder) {
+    return FileDescriptor(
         ::openat(at, folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid())
-        ThrowCannotWrite(file, errno);
-    return fd;
 }
 
 std::filesystem::path ReadLink(int folder, const std::string &name,
@@ -56,15 +59,17 @@ std::filesystem::path ReadLink(int folder, const std::string &name,
     if (length < 0)
         ThrowCannotWrite(file, errno);
     if (static_cast<std::size_t>(length) == sizeof target)
-        ThrowCannotWrite(file, ENAMETOOLONG);
+        ThrowBrokenLink(file, ENAMETOOLONG);
     return std::string(target, static_cast<std::size_t>(length));
 }
 
-// Follows the links from `file` to the name a save replaces. A link counts only when this user
-// or the owner of the folder it stands in made it: anyone else who may write to the folder could
-// otherwise aim the save at any file of the user's.
+// Follows the links from `file` to the name a save replaces. Only links this user made are
+// followed, every one of a chain: anyone else who may write to a folder on the way, its owner
+// included, could otherwise aim the save at any file of the user's.
 SaveTarget FindTarget(const std::filesystem::path &file) {
-    SaveTarget target{OpenFolder(AT_FDCWD, file.parent_path(), file), file.filename(), {}, {}};
+    SaveTarget target{OpenFolder(AT_FDCWD, file.parent_path()), file.filename(), {}, {}};
+    if (!target.folder.valid())
+        ThrowCannotWrite(file, errno);
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {
         if (target.name.empty() || target.name == "." || target.name == "..")
             throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
@@ -81,14 +86,18 @@ SaveTarget FindTarget(const std::filesystem::path &file) {
             target.existing = status;
             return target;
         }
-        if (status.st_uid != ::geteuid() && status.st_uid != target.folderStatus.st_uid)
+        if (status.st_uid != ::geteuid())
             throw Failure{.kind = FailureKind::AnotherUsersLink, .file = file};
         const std::filesystem::path link = ReadLink(target.folder.get(), target.name, file);
-        target.folder = OpenFolder(link.is_absolute() ? AT_FDCWD : target.folder.get(),
-                                   link.parent_path(), file);
+        target.folder =
+            OpenFolder(link.is_absolute() ? AT_FDCWD : target.folder.get(), link.parent_path());
+        if (!target.folder.valid() && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
+            ThrowBrokenLink(file, errno);
+        if (!target.folder.valid())
+            ThrowCannotWrite(file, errno);
         target.name = link.filename();
     }
-    ThrowCannotWrite(file, ELOOP);
+    ThrowBrokenLink(file, ELOOP);
 }
 
 // Whether the folder is a shared one (sticky, like /tmp) that lets only the owner of the file
@@ -120,17 +129,14 @@ bool IsOld(const struct stat &status, const struct stat &now) {
     return std::chrono::seconds(now.st_mtime - status.st_mtime) > LeftoverAge;
 }
 
-// Removes one leftover of a save that no longer runs: ours, old, not locked, and still the same
-// file under its name when it goes.
-void RemoveLeftover(int folder, const char *name, const struct stat &now) {
-    const FileDescriptor fd(
-        ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+// Removes one leftover of a save that no longer runs: a regular file of ours, old, not locked,
+// and still the same file under its name when it goes.
+void RemoveLeftover(int folder, const char *name, const struct stat &now, const SaveSteps &steps) {
     struct stat opened, named;
-    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0)
+    const FileDescriptor fd = OpenRegularFileAt(folder, name, false, opened);
+    if (!fd.valid() || opened.st_uid != ::geteuid() || !IsOld(opened, now))
         return;
-    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || !IsOld(opened, now))
-        return;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    if (steps.lock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return; // a save is running on it
     if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
@@ -142,7 +148,7 @@ struct DirectoryCloser {
     void operator()(DIR *directory) const noexcept { ::closedir(directory); }
 };
 
-void RemoveLeftovers(const SaveTarget &target, const struct stat &now) {
+void RemoveLeftovers(const SaveTarget &target, const struct stat &now, const SaveSteps &steps) {
     const int listing = ::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
         return; // a folder the user may write but not list keeps its leftovers
@@ -154,7 +160,7 @@ void RemoveLeftovers(const SaveTarget &target, const struct stat &now) {
     const std::string prefix = TemporaryPrefix(target);
     while (const dirent *entry = ::readdir(directory.get()))
         if (IsTemporaryName(entry->d_name, prefix))
-            RemoveLeftover(target.folder.get(), entry->d_name, now);
+            RemoveLeftover(target.folder.get(), entry->d_name, now, steps);
 }
 
 std::string RandomLetters() {
@@ -168,29 +174,34 @@ std::string RandomLetters() {
 
 // Creates and locks a new temporary file beside the target; gives its name in `name`.
 FileDescriptor CreateTemporary(const std::filesystem::path &file, const SaveTarget &target,
-                               mode_t mode, std::string &name) {
+                               mode_t mode, const SaveSteps &steps, std::string &name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryPrefix(target) + RandomLetters() + std::string(TemporarySuffix);
+        const std::string letters = steps.randomLetters ? steps.randomLetters() : RandomLetters();
+        name = TemporaryPrefix(target) + letters + std::string(TemporarySuffix);
         FileDescriptor fd(::openat(target.folder.get(), name.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
         if (!fd.valid() && errno == EEXIST)
             continue;
         if (!fd.valid())
             ThrowCannotWrite(file, errno);
-        ::flock(fd.get(), LOCK_EX); // a new file no one else holds: never waits
+        steps.lock(fd.get(), LOCK_EX); // a new file no one else holds: never waits
         return fd;
     }
     ThrowCannotWrite(file, EEXIST);
 }
 
+// The error of a call that gave `result`: 0 when it succeeded, its errno (or EIO) when not.
+int ErrorOf(int result) { return result == 0 ? 0 : (errno != 0 ? errno : EIO); }
+
 // Writes all of `bytes`; gives 0 or the error of the call that failed.
-int WriteAll(int fd, std::string_view bytes) {
+int WriteAll(int fd, std::string_view bytes, const SaveSteps &steps) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        errno = 0;
+        const ssize_t written = steps.write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            return errno != 0 ? errno : EIO;
+            return ErrorOf(-1);
         if (written == 0)
             return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -198,14 +209,11 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// The error of a call that gave `result`: 0 when it succeeded, its errno (or EIO) when not.
-int ErrorOf(int result) { return result == 0 ? 0 : (errno != 0 ? errno : EIO); }
-
 // Makes the rename itself durable; a folder that cannot be synced is no reason to fail the save.
-void SyncFolder(const SaveTarget &target) {
+void SyncFolder(const SaveTarget &target, const SaveSteps &steps) {
     const FileDescriptor fd(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
-        ::fsync(fd.get());
+        steps.sync(fd.get());
 }
 
 } // namespace
@@ -222,31 +230,38 @@ void ReplaceFile(const std::filesystem::path &file, std::string_view bytes,
 
     std::string temporary;
     // A new file is created with 0666 so that the umask applies; an existing one keeps its bits.
-    FileDescriptor fd = CreateTemporary(file, target, target.existing ? 0600 : 0666, temporary);
+    FileDescriptor fd =
+        CreateTemporary(file, target, target.existing ? 0600 : 0666, steps, temporary);
     struct stat now;
     if (::fstat(fd.get(), &now) == 0)
-        RemoveLeftovers(target, now);
+        RemoveLeftovers(target, now, steps);
     int error = target.existing ? ErrorOf(::fchmod(fd.get(), target.existing->st_mode & 07777)) : 0;
     if (error == 0)
-        error = WriteAll(fd.get(), bytes);
+        error = WriteAll(fd.get(), bytes, steps);
     if (error == 0) {
         errno = 0;
         error = ErrorOf(steps.sync(fd.get()));
     }
-    // Renamed while still locked, so that another save's sweep cannot take it in between.
+    // Everything that can fail is done before the rename, closing included (a network file
+    // system reports a failed write there). A second descriptor of the same open file holds the
+    // lock until the rename, so that another save's sweep cannot take the file in between.
+    const FileDescriptor lock(::dup(fd.get()));
+    if (error == 0 && !lock.valid())
+        error = ErrorOf(-1);
+    errno = 0;
+    if (const int closed = ErrorOf(steps.close(fd.Release())); error == 0)
+        error = closed;
     if (error == 0) {
         errno = 0;
         error = ErrorOf(steps.rename(target.folder.get(), temporary.c_str(), target.name.c_str()));
     }
     if (error != 0)
         ::unlinkat(target.folder.get(), temporary.c_str(), 0); // still under its own name
-    if (const int closed = ErrorOf(fd.Close()); error == 0)
-        error = closed;
     if (error == EPERM && IsAnotherUsersFileInSharedFolder(target))
         throw Failure{.kind = FailureKind::AnotherUsersFile, .file = file, .systemError = error};
     if (error != 0)
         ThrowCannotWrite(file, error);
-    SyncFolder(target);
+    SyncFolder(target, steps);
 }
 
 } // namespace schedule

@@ -13,12 +13,15 @@ namespace schedule {
 // temporary file is removed.
 //
 // - A symbolic link is followed to the file it ends at, which is replaced while the link stays;
-//   but only a link of this user or of its folder's owner, as the kernel's protected_symlinks
-//   rule has it, so that a link planted in a shared folder cannot aim the save at a file of the
-//   user's (AnotherUsersLink). Nothing but a regular file is replaced (NotRegularFile).
+//   but only a link this user made, every link of a chain, so that a link someone else put in a
+//   folder (a shared one, or the folder's owner in theirs) cannot aim the save at a file of the
+//   user's (AnotherUsersLink). A link of the user's into a missing folder, in a loop or through
+//   more than 40 links is BrokenLink. Nothing but a regular file is replaced (NotRegularFile).
 // - An existing file keeps its permission bits; a new one gets 0666 less the umask.
 // - The work is done relative to the open folder, so that a temporary name past PATH_MAX and a
 //   folder renamed meanwhile are no trouble.
+// - Everything that can fail (writing, flushing, closing) is done before the rename, so that a
+//   save reported as failed never replaced the file, and one reported as done did.
 // - Other failures: AnotherUsersFile when a shared (sticky) folder forbids replacing another
 //   user's file, CannotWrite otherwise.
 //

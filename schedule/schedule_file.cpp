@@ -8,25 +8,21 @@ std::filesystem::path ScheduleFilePath(const std::filesystem::path &programFolde
     return programFolder / "nittei.txt";
 }
 
-int ReadScheduleFile(const std::filesystem::path &programFolder, ScheduleTable &table) {
+ScheduleTable ReadScheduleFile(const std::filesystem::path &programFolder) {
     ItemReader reader = OpenForInput(ScheduleFilePath(programFolder), ScheduleFileLimit);
-    return ReadScheduleItems(reader, table);
+    return ReadScheduleItems(reader);
 }
 
-int ReadScheduleItems(ItemReader &reader, ScheduleTable &table) {
-    int count = 0;
+ScheduleTable ReadScheduleItems(ItemReader &reader) {
+    ScheduleTable table;
     while (!AtEnd(reader)) {
-        if (count >= ScheduleCapacity)
+        if (table.size() >= ScheduleCapacity)
             throw Failure{.kind = FailureKind::TooManyItems,
                           .file = reader.source(),
                           .limit = ScheduleCapacity};
-        // Assigned into the cell, so that a refresh reuses the cell's memory.
-        table[static_cast<std::size_t>(count)].assign(ReadTextItem(reader));
-        ++count;
+        table.emplace_back(ReadTextItem(reader));
     }
-    for (std::size_t i = static_cast<std::size_t>(count); i < table.size(); ++i)
-        table[i].clear();
-    return count;
+    return table;
 }
 
 } // namespace schedule

@@ -1,5 +1,7 @@
 #include "schedule_view.h"
 
+#include "schedule_file.h"
+
 namespace schedule {
 
 SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept {
@@ -12,15 +14,18 @@ SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept {
 }
 
 ScheduleView BuildScheduleView(std::chrono::year_month_day today,
-                               const std::filesystem::path &programFolder, ScheduleTable &table) {
+                               const std::filesystem::path &programFolder) {
     const SeasonDay day = ComputeDayIndex(today); // the date is settled before the file is read
-    const int count = ReadScheduleFile(programFolder, table);
+    const ScheduleTable table = ReadScheduleFile(programFolder);
+    const auto index = static_cast<std::size_t>(day.DayIndex);
 
-    ScheduleView view{day.DayIndex, day.OutOfPeriod, {}, {}};
-    view.TodayText = day.OutOfPeriod ? std::string(OutOfPeriodText)
-                                     : table[static_cast<std::size_t>(day.DayIndex)];
-    for (int i = day.DayIndex; i < count; ++i)
-        view.Rows.push_back(table[static_cast<std::size_t>(i)]);
+    ScheduleView view;
+    if (day.OutOfPeriod)
+        view.TodayText = OutOfPeriodText;
+    else if (index < table.size())
+        view.TodayText = table[index]; // a day past the file's items has an empty entry
+    if (index < table.size())
+        view.Rows.assign(table.begin() + static_cast<std::ptrdiff_t>(index), table.end());
 
     // From the last day on, the list opens with the end marker in place of that day's entry.
     if (day.DayIndex == LastDayIndex) {

@@ -2,8 +2,6 @@
 
 // What one refresh of the window shows: today's entry and the entries from today to the end.
 
-#include "schedule_file.h"
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -17,14 +15,6 @@ inline constexpr std::chrono::year_month_day SeasonStart{std::chrono::year{2009}
                                                          std::chrono::April, std::chrono::day{7}};
 inline constexpr int LastDayIndex = 182;
 
-// SeasonStart as a day serial counted from 30 December 1899, the date count schedule files
-// were planned with.
-inline constexpr int SeasonStartSerial = 39910;
-static_assert((std::chrono::sys_days{SeasonStart} -
-               std::chrono::sys_days{std::chrono::year{1899} / std::chrono::December /
-                                     std::chrono::day{30}})
-                  .count() == SeasonStartSerial);
-
 inline constexpr std::string_view OutOfPeriodText = "期間外です。";
 inline constexpr std::string_view EndMarkerText = "終了";
 
@@ -34,18 +24,15 @@ struct SeasonDay {
 };
 
 struct ScheduleView {
-    int DayIndex; // 0..LastDayIndex
-    bool OutOfPeriod;
     std::string TodayText;         // what today's label shows
     std::vector<std::string> Rows; // the list's rows, top first; row 0 is the selected one
 };
 
 [[nodiscard]] SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept;
 
-// Reads the schedule file from `programFolder` into `table` and gives the view for `today`.
-// Fails as ReadScheduleFile does.
+// Reads the schedule file from `programFolder` and gives the view for `today`. Fails as
+// ReadScheduleFile does.
 [[nodiscard]] ScheduleView BuildScheduleView(std::chrono::year_month_day today,
-                                             const std::filesystem::path &programFolder,
-                                             ScheduleTable &table);
+                                             const std::filesystem::path &programFolder);
 
 } // namespace schedule

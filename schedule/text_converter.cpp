@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/utypes.h>
 
 namespace schedule {
 namespace {
@@ -30,6 +31,15 @@ using IcuConverter = std::unique_ptr<UConverter, IcuCloser>;
                   .file = source,
                   .systemError = error,
                   .detail = shownName};
+}
+
+// ICU says what went wrong by an error code of its own, not errno.
+[[noreturn]] void ThrowIcuFailure(const std::filesystem::path &source, UErrorCode status,
+                                  const char *shownName) {
+    throw Failure{.kind = FailureKind::NoConverter,
+                  .file = source,
+                  .detail = shownName,
+                  .libraryError = u_errorName(status)};
 }
 
 } // namespace
@@ -73,7 +83,7 @@ std::optional<std::string> ConvertWithIcu(std::string_view bytes, const char *co
     UErrorCode status = U_ZERO_ERROR;
     const IcuConverter converter(ucnv_open(converterName, &status));
     if (U_FAILURE(status))
-        ThrowNoConverter(source, EINVAL, shownName);
+        ThrowIcuFailure(source, status, shownName);
     // Refused: the conversion stops at the first invalid byte. Replaced: U+FFFD, ICU's default.
     if (invalid == InvalidBytes::Refuse)
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
@@ -86,7 +96,7 @@ std::optional<std::string> ConvertWithIcu(std::string_view bytes, const char *co
     if (U_FAILURE(status) && invalid == InvalidBytes::Refuse)
         return std::nullopt;
     if (U_FAILURE(status))
-        ThrowNoConverter(source, EINVAL, shownName);
+        ThrowIcuFailure(source, status, shownName);
     out.resize(static_cast<std::size_t>(length));
     return out;
 }

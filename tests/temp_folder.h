@@ -20,6 +20,8 @@ public:
             throw std::system_error(errno, std::generic_category(), "mkdtemp " + name);
         path_ = name;
     }
+    // Takes charge of a folder that exists: it is removed with everything in it afterwards.
+    explicit TempFolder(std::filesystem::path existing) : path_(std::move(existing)) {}
     ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

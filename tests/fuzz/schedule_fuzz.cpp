@@ -124,10 +124,9 @@ void FuzzScheduleFile(const std::string &bytes) {
     if (!text)
         return;
     ItemReader reader(std::move(*text), "nittei.txt");
-    ScheduleTable table;
     try {
-        const int count = ReadScheduleItems(reader, table);
-        Check(count >= 0 && count <= ScheduleCapacity);
+        const ScheduleTable table = ReadScheduleItems(reader);
+        Check(table.size() <= ScheduleCapacity);
         for (const std::string &cell : table)
             Check(IsValidUtf8(cell));
     } catch (const Failure &failure) {

@@ -3,6 +3,7 @@
 
 #include "decode_text.h"
 #include "expect_failure.h"
+#include "items.h"
 #include "text_items.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ std::string ReadFixture(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     EXPECT_TRUE(file) << path;
     return {std::istreambuf_iterator<char>(file), {}};
-}
-
-std::vector<std::string> Items(const std::string &text) {
-    ItemReader reader(text, "test.txt");
-    std::vector<std::string> items;
-    while (!AtEnd(reader))
-        items.emplace_back(ReadTextItem(reader));
-    return items;
 }
 
 // The same UTF-8 text in another encoding by the C library's converter, or nothing when the

@@ -33,27 +33,29 @@ TEST(WithoutConverters, AsciiAndUtf8FilesAreReadAsTheyAre) {
     TempFolder folder;
     folder.Write("nittei.txt", "4/7 Opening game, 18:00\r\n\"4/8 Tokyo, away\"\r\n");
     folder.Write("ichi.txt", " 1500 \r\n 3000 \r\n");
-    ScheduleTable table;
-    EXPECT_EQ(ReadScheduleFile(folder.path(), table), 3);
-    EXPECT_EQ(table[2], "4/8 Tokyo, away");
+    EXPECT_EQ(ReadScheduleFile(folder.path()),
+              (ScheduleTable{"4/7 Opening game", "18:00", "4/8 Tokyo, away"}));
     const std::optional<WindowPosition> position = LoadWindowPosition(folder.path());
     ASSERT_TRUE(position);
     EXPECT_EQ(position->Top, 1500);
     EXPECT_EQ(position->Left, 3000);
 
     folder.Write("nittei.txt", "開幕戦\n");
-    EXPECT_EQ(ReadScheduleFile(folder.path(), table), 1);
-    EXPECT_EQ(table[0], "開幕戦");
+    EXPECT_EQ(ReadScheduleFile(folder.path()), ScheduleTable{"開幕戦"});
 }
 
 TEST(WithoutConverters, OtherEncodingsFailNamingTheEncoding) {
+    // Each failure carries the reason of the library that failed: the C library's errno, or
+    // ICU's own error name.
     const struct {
         std::string bytes;
         const char *encoding;
+        int systemError;
+        const char *libraryError;
     } files[] = {
-        {"\x8A\x4A\x96\x8B\x90\xED\r\n", "Shift_JIS"},
-        {"\xFF\xFE\x8B\x95\r\0\n\0", "UTF-16LE"},
-        {"\x1B$B3+Kk@o\x1B(B\r\n", "ISO-2022-JP"},
+        {"\x8A\x4A\x96\x8B\x90\xED\r\n", "Shift_JIS", EINVAL, ""},
+        {"\xFF\xFE\x8B\x95\r\0\n\0", "UTF-16LE", EINVAL, ""},
+        {"\x1B$B3+Kk@o\x1B(B\r\n", "ISO-2022-JP", 0, "U_FILE_ACCESS_ERROR"},
     };
     for (const auto &f : files) {
         const auto failure = ExpectFailure([&] { (void)DecodeText(f.bytes, "nittei.txt"); },
@@ -61,6 +63,8 @@ TEST(WithoutConverters, OtherEncodingsFailNamingTheEncoding) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->detail, f.encoding);
         EXPECT_EQ(failure->file, "nittei.txt");
+        EXPECT_EQ(failure->systemError, f.systemError) << f.encoding;
+        EXPECT_EQ(failure->libraryError, f.libraryError) << f.encoding;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "expect_failure.h"
 #include "position_file.h"
+#include "special_files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NegativeAndFarAway", "-99990 \r\n 999990 \r\n", WindowPosition{-99990, 999990}},
         LoadCase{"BeyondSinglePrecisionReadsAsZero", "1e39\r\n 3000 \r\n", WindowPosition{0, 3000}},
         LoadCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF 15 \r\n 30 \r\n", WindowPosition{15, 30}},
+        LoadCase{"HundredSpacesFirst", std::string(100, ' ') + " 15 \r\n 30 \r\n",
+                 WindowPosition{15, 30}},
         LoadCase{"SecondNumberLateInTheReadPrefix",
                  " 15 " + std::string(PositionFilePrefix - 20, ' ') + " 30 \r\n",
                  WindowPosition{15, 30}},
@@ -100,19 +103,17 @@ TEST(LoadWindowPosition, NoRegularFileGivesNothing) {
     } cases[] = {
         {"folder", [](const auto &file) { std::filesystem::create_directory(file); }},
         {"pipe", [](const auto &file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
-        {"link to a device", // the test's own, never one of the machine's
+        {"link to a device",
          [](const auto &file) {
-             ASSERT_EQ(
-                 ::mknod((file.parent_path() / "zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)),
-                 0);
-             std::filesystem::create_symlink("zero", file);
+             if (MakeDevice(file.parent_path() / "zero", 5))
+                 std::filesystem::create_symlink("zero", file);
          }},
     };
     for (const auto &c : cases) {
-        if (std::string_view(c.name) == "link to a device" && ::geteuid() != 0)
-            continue; // making a device needs root
         TempFolder folder;
         c.make(folder / "ichi.txt");
+        if (!std::filesystem::exists(std::filesystem::symlink_status(folder / "ichi.txt")))
+            continue; // this process may not make a device
         EXPECT_FALSE(LoadWindowPosition(folder.path()).has_value()) << c.name;
     }
 }

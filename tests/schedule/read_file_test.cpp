@@ -1,16 +1,20 @@
 #include "expect_failure.h"
 #include "read_file.h"
+#include "special_files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace schedule;
@@ -23,11 +27,10 @@ constexpr std::size_t Limit = 1000;
 using Maker = std::function<void(const TempFolder &)>;
 
 void MakeFifo(const TempFolder &folder) { ASSERT_EQ(::mkfifo((folder / "file").c_str(), 0644), 0); }
-// A device of the test's own, never one of the machine's: reading it never ends.
+// A device that reads as zeros without end.
 void LinkToADevice(const TempFolder &folder) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "making a device needs root";
-    ASSERT_EQ(::mknod((folder / "zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+    if (!MakeDevice(folder / "zero", 5))
+        GTEST_SKIP() << "this process may not make a device";
     std::filesystem::create_symlink("zero", folder / "file");
 }
 void MakeFolder(const TempFolder &folder) { std::filesystem::create_directory(folder / "file"); }
@@ -51,20 +54,25 @@ struct BadFileCase {
     const char *name;
     Maker make;
     FailureKind kind;
-    const char *path = "file"; // what is read, in the folder
+    const char *path = "file";    // what is read, in the folder
+    const char *watched = "file"; // what must never be opened; empty: nothing is there
 };
 void PrintTo(const BadFileCase &c, std::ostream *out) { *out << c.name; }
 
 class BadFiles : public testing::TestWithParam<BadFileCase> {};
 
-// Each fails at once: a reader that blocked on the pipe or read the device without end would
-// hit the test's timeout instead.
-TEST_P(BadFiles, FailAtOnceAndNameTheFile) {
+// Each fails at once, without ever opening what stands there (opening a device can act on it: a
+// tape rewinds). A reader that blocked on the pipe or read the device without end would hit the
+// test's timeout instead.
+TEST_P(BadFiles, FailAtOnceUnopenedAndNameTheFile) {
     TempFolder folder;
     GetParam().make(folder);
     if (IsSkipped())
         return;
     const std::filesystem::path file = folder / GetParam().path;
+    std::optional<OpenWatch> watch;
+    if (*GetParam().watched)
+        watch.emplace(folder / GetParam().watched);
     for (const bool whole : {true, false}) {
         const auto failure = ExpectFailure(
             [&] { (void)(whole ? ReadWholeFile(file, Limit) : ReadFileStart(file, Limit)); },
@@ -72,18 +80,22 @@ TEST_P(BadFiles, FailAtOnceAndNameTheFile) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->file, file);
     }
+    if (watch) {
+        EXPECT_EQ(watch->Opens(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, BadFiles,
-    testing::Values(BadFileCase{"Fifo", MakeFifo, FailureKind::NotRegularFile},
-                    BadFileCase{"LinkToADevice", LinkToADevice, FailureKind::NotRegularFile},
-                    BadFileCase{"Folder", MakeFolder, FailureKind::NotRegularFile},
-                    BadFileCase{"Socket", MakeSocket, FailureKind::NotRegularFile},
-                    BadFileCase{"Missing", [](const TempFolder &) {}, FailureKind::FileNotFound},
-                    BadFileCase{"DanglingLink", LinkToNowhere, FailureKind::FileNotFound},
-                    BadFileCase{"PathThroughAFile", PathThroughAFile, FailureKind::FileNotFound,
-                                "regular/file"}),
+    testing::Values(
+        BadFileCase{"Fifo", MakeFifo, FailureKind::NotRegularFile},
+        BadFileCase{"LinkToADevice", LinkToADevice, FailureKind::NotRegularFile, "file", "zero"},
+        BadFileCase{"Folder", MakeFolder, FailureKind::NotRegularFile},
+        BadFileCase{"Socket", MakeSocket, FailureKind::NotRegularFile},
+        BadFileCase{"Missing", [](const TempFolder &) {}, FailureKind::FileNotFound, "file", ""},
+        BadFileCase{"DanglingLink", LinkToNowhere, FailureKind::FileNotFound, "file", ""},
+        BadFileCase{"PathThroughAFile", PathThroughAFile, FailureKind::FileNotFound, "regular/file",
+                    ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadWholeFile, ReadsUpToTheLimitAndNotOneByteMore) {
@@ -113,16 +125,76 @@ TEST(ReadWholeFile, AFileWhoseSizeIsNotReportedIsStillReadAndLimited) {
     EXPECT_EQ(ReadWholeFile("/proc/self/comm", Limit).back(), '\n');
 }
 
+// A file the user may not read: the failure carries the system's reason. Root reads any file, so
+// as root the read runs in a child process as another user.
 TEST(ReadWholeFile, UnreadableFileIsAnAccessFailureWithTheSystemError) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
     TempFolder folder;
     folder.Write("file", "x");
     std::filesystem::permissions(folder / "file", std::filesystem::perms::none);
-    const auto failure = ExpectFailure([&] { (void)ReadWholeFile(folder / "file", Limit); },
-                                       FailureKind::CannotRead);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->systemError, EACCES);
+    ::chmod(folder.path().c_str(), 0755);
+    const auto read = [&] {
+        try {
+            (void)ReadWholeFile(folder / "file", Limit);
+        } catch (const Failure &failure) {
+            return failure.kind == FailureKind::CannotRead && failure.systemError == EACCES ? 0 : 3;
+        }
+        return 4;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(read(), 0) << "3: another failure; 4: no failure";
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t otherUser = 4242;
+        if (::setresgid(otherUser, otherUser, otherUser) != 0 ||
+            ::setresuid(otherUser, otherUser, otherUser) != 0)
+            ::_exit(100);
+        ::_exit(read());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "100: no other user; 3: another failure; 4: no failure";
+}
+
+// A file whose size is over the limit is refused before a byte of it is read.
+TEST(ReadWholeFile, ALargeFileIsRefusedUnread) {
+    TempFolder folder;
+    folder.Write("file", "");
+    std::filesystem::resize_file(folder / "file", std::uintmax_t{1} << 30); // sparse: no disk
+    const auto bytesRead = [] {
+        std::ifstream io("/proc/self/io");
+        std::string name;
+        for (std::uintmax_t value; io >> name >> value;)
+            if (name == "rchar:")
+                return value;
+        return std::uintmax_t{0};
+    };
+    const std::uintmax_t before = bytesRead();
+    ExpectFailure([&] { (void)ReadWholeFile(folder / "file", 16 * 1024 * 1024); },
+                  FailureKind::TooLarge);
+    EXPECT_LT(bytesRead() - before, 1024u);
+}
+
+// The file is opened by its name in its folder, so that a folder whose path alone nearly fills
+// the system's limit (4,096 bytes with the name) still reads.
+TEST(ReadWholeFile, ReadsInAFolderWhosePathIsNearlyTooLong) {
+    TempFolder folder;
+    std::filesystem::path deep = folder.path();
+    while (deep.native().size() < 4085 - 200)
+        deep /= std::string(200, 'd');
+    deep /= std::string(4085 - deep.native().size() - 1, 'e');
+    std::filesystem::create_directories(deep);
+    ASSERT_EQ(deep.native().size(), 4085u);
+    const int fd = ::open(deep.c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    const int file = ::openat(fd, "nittei.txt", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(file, "E0\r\n", 4), 4);
+    ::close(file);
+    ::close(fd);
+    EXPECT_EQ(ReadWholeFile(deep / "nittei.txt", Limit), "E0\r\n");
 }
 
 TEST(ReadFileStart, ReadsOnlyThePrefixOfAHugeFile) {

@@ -1,6 +1,7 @@
 #include "expect_failure.h"
 #include "replace_file.h"
 #include "replace_file_steps.h"
+#include "special_files.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -82,15 +83,31 @@ TEST_F(ReplaceFileTest, ReplacesTheWholeFile) {
     EXPECT_EQ(folder.FileCount(), 1);
 }
 
-// The new file is complete on disk before it takes the old one's name, and it is still locked
-// then, so that no other save's sweep can take it as a leftover.
-TEST_F(ReplaceFileTest, FlushesAndRenamesTheCompleteNewFileWhileLocked) {
+// The new file is written, flushed and closed (where a network file system reports a failed
+// write) before it takes the old one's name, and it is still locked then, so that no other save's
+// sweep can take it as a leftover; after the rename the folder is flushed, so that a power cut
+// cannot lose the rename.
+TEST_F(ReplaceFileTest, TheStepsComeInTheOrderThatMakesTheSaveDurable) {
     std::vector<std::string> calls;
     SaveSteps steps;
+    steps.write = [&](int fd, const void *data, std::size_t size) {
+        calls.push_back("write");
+        return ::write(fd, data, size);
+    };
     steps.sync = [&](int fd) {
-        std::ifstream written("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
-        calls.push_back("sync " + std::string(std::istreambuf_iterator<char>(written), {}));
+        struct stat status;
+        EXPECT_EQ(::fstat(fd, &status), 0);
+        if (S_ISDIR(status.st_mode)) {
+            calls.push_back("sync folder");
+        } else {
+            std::ifstream written("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
+            calls.push_back("sync " + std::string(std::istreambuf_iterator<char>(written), {}));
+        }
         return ::fsync(fd);
+    };
+    steps.close = [&](int fd) {
+        calls.push_back("close");
+        return ::close(fd);
     };
     steps.rename = [&](int at, const char *from, const char *to) {
         const int other = ::openat(at, from, O_RDONLY | O_CLOEXEC);
@@ -100,37 +117,59 @@ TEST_F(ReplaceFileTest, FlushesAndRenamesTheCompleteNewFileWhileLocked) {
         return ::renameat(at, from, at, to);
     };
     ReplaceFile(File(), newBytes, steps);
-    EXPECT_EQ(calls, (std::vector<std::string>{"sync " + newBytes, "rename while locked"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"write", "sync " + newBytes, "close",
+                                               "rename while locked", "sync folder"}));
     EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
+    EXPECT_EQ(folder.FileCount(), 1);
 }
 
 // A step may fail with errno set, or (a faulty file system, a wrapper) without; the save fails
-// either way, with that errno or EIO, and not with whatever errno held before.
+// either way, with that errno or EIO, and not with what an earlier step that worked left in
+// errno. Only the flush of the folder, after the rename, may fail without failing the save.
 TEST_F(ReplaceFileTest, AFailedStepKeepsTheOldFile) {
     const struct {
-        const char *name;
-        bool failSync;
+        const char *step;
         int error; // 0: the step sets no errno
-    } cases[] = {{"sync with EIO", true, EIO},
-                 {"sync without errno", true, 0},
-                 {"rename with EXDEV", false, EXDEV},
-                 {"rename without errno", false, 0}};
+    } cases[] = {{"write", ENOSPC}, {"write", 0}, {"sync", EIO},     {"sync", 0},
+                 {"close", EIO},    {"close", 0}, {"rename", EXDEV}, {"rename", 0}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto fail = [&] {
+        SCOPED_TRACE(testing::Message() << c.step << " fails with errno " << c.error);
+        const std::string failing = c.step;
+        // Each step that works leaves a stale errno behind, as a call that works may.
+        const auto result = [&](const char *step, int worked) {
+            if (failing != step) {
+                errno = ENOTTY;
+                return worked;
+            }
             errno = c.error;
             return -1;
         };
         SaveSteps steps;
-        if (c.failSync)
-            steps.sync = [&](int) { return fail(); };
-        else
-            steps.rename = [&](int, const char *, const char *) { return fail(); };
-        errno = ENOTTY; // stale, from some earlier call
+        steps.write = [&](int fd, const void *data, std::size_t size) -> ssize_t {
+            const ssize_t written = failing == "write" ? -1 : ::write(fd, data, size);
+            return result("write", static_cast<int>(written));
+        };
+        steps.sync = [&](int fd) { return result("sync", ::fsync(fd)); };
+        steps.close = [&](int fd) {
+            ::close(fd); // the descriptor goes either way, as close(2) has it
+            return result("close", 0);
+        };
+        steps.rename = [&](int at, const char *from, const char *to) {
+            return result("rename", failing == "rename" ? -1 : ::renameat(at, from, at, to));
+        };
         const auto failure = ExpectOldFileKept([&] { ReplaceFile(File(), newBytes, steps); });
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->systemError, c.error != 0 ? c.error : EIO);
     }
+
+    SaveSteps folderNotSynced;
+    folderNotSynced.sync = [](int fd) {
+        struct stat status;
+        return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) ? (errno = EIO, -1)
+                                                                    : ::fsync(fd);
+    };
+    ReplaceFile(File(), newBytes, folderNotSynced);
+    EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
 }
 
 TEST_F(ReplaceFileTest, FailedWriteKeepsTheOldFile) {
@@ -197,46 +236,86 @@ TEST_F(ReplaceFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
     }
 }
 
-TEST_F(ReplaceFileTest, ALinkLoopFails) {
-    std::filesystem::remove(File());
-    std::filesystem::create_symlink("ichi.txt", File());
-    const auto failure =
-        ExpectFailure([&] { ReplaceFile(File(), newBytes); }, FailureKind::CannotWrite);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->systemError, ELOOP);
+// A link of the user's that leads nowhere a file can be saved: nothing changes, and the failure
+// says why. The kernel follows 40 links; so does the save.
+TEST_F(ReplaceFileTest, ALinkThatCannotBeFollowedIsBroken) {
+    const auto name = [](int i) { return "link" + std::to_string(i); };
+    // ichi.txt, then links 1 to `links` - 1, each to the next; the last to end.txt.
+    const auto chain = [&](int links) {
+        for (int i = 1; i < links; ++i)
+            std::filesystem::create_symlink(i + 1 < links ? name(i + 1) : "end.txt",
+                                            folder / name(i));
+        std::filesystem::create_symlink(links > 1 ? name(1) : "end.txt", File());
+    };
+    const struct {
+        const char *name;
+        std::function<void()> make;
+        int error;
+    } cases[] = {
+        {"a loop", [&] { std::filesystem::create_symlink("ichi.txt", File()); }, ELOOP},
+        {"41 links", [&] { chain(41); }, ELOOP},
+        {"into a missing folder", [&] { std::filesystem::create_symlink("gone/ichi.txt", File()); },
+         ENOENT},
+        {"through a file", [&] { std::filesystem::create_symlink("notes.txt/ichi.txt", File()); },
+         ENOTDIR},
+    };
+    folder.Write("notes.txt", oldBytes);
+    const auto removeLinks = [&] {
+        std::filesystem::remove(File());
+        for (int i = 1; i <= 41; ++i)
+            std::filesystem::remove(folder / name(i));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        removeLinks();
+        c.make();
+        const int count = folder.FileCount();
+        const auto failure =
+            ExpectFailure([&] { ReplaceFile(File(), newBytes); }, FailureKind::BrokenLink);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->systemError, c.error);
+        EXPECT_EQ(failure->file, File());
+        EXPECT_EQ(folder.FileCount(), count);
+        EXPECT_TRUE(std::filesystem::is_symlink(File()));
+        EXPECT_EQ(folder.Read("notes.txt"), oldBytes);
+    }
+    removeLinks();
+    chain(40);
+    ReplaceFile(File(), newBytes);
+    EXPECT_EQ(folder.Read("end.txt"), newBytes);
 }
 
-// A link is followed only when this user or the owner of the folder it stands in made it, as
-// the kernel's protected_symlinks rule has it; otherwise neither the link nor the file it leads
-// to changes.
-TEST_F(ReplaceFileTest, ALinkAnotherUserPlantedIsNotFollowed) {
+// Only links this user made are followed, every link of a chain: a link of anyone else, the
+// owner of the folder it stands in included, could aim the save at any file of the user's.
+// Neither the link nor the file it leads to changes.
+TEST_F(ReplaceFileTest, OnlyTheUsersOwnLinksAreFollowed) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "making files of another user needs root";
     const uid_t me = ::geteuid();
     const struct {
         const char *name;
-        uid_t folderOwner, linkOwner, secondLinkOwner; // the second: a link in "shared"
+        uid_t folderOwner, linkOwner, sharedOwner, secondLinkOwner; // second: a link in "shared"
         bool followed;
     } cases[] = {
-        {"my link in my folder", me, me, me, true},
-        {"another user's link in my folder", me, OtherUser, me, false},
-        {"the folder owner's link", OtherUser, OtherUser, me, true},
-        {"my link in another user's folder", OtherUser, me, me, true},
-        {"a chain through another user's link", me, me, OtherUser, false},
+        {"my link in my folder", me, me, me, me, true},
+        {"another user's link in my folder", me, OtherUser, me, me, false},
+        {"the folder owner's link in their folder", OtherUser, OtherUser, me, me, false},
+        {"my link in another user's folder", OtherUser, me, me, me, true},
+        {"a chain through another user's link", me, me, me, OtherUser, false},
+        {"a chain through the shared folder owner's link", me, me, OtherUser, OtherUser, false},
     };
-    const std::filesystem::path shared = folder / "shared";
-    std::filesystem::create_directory(shared);
-    ::chmod(shared.c_str(), 01777);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const TempFolder place;
+        const TempFolder place, shared;
+        ::chmod(shared.path().c_str(), 01777);
         const std::filesystem::path link = place / "ichi.txt";
-        place.Write("bashrc", oldBytes); // the user's own file, where the chain ends
+        place.Write("notes.txt", oldBytes); // the user's own file, where the chain ends
         std::filesystem::create_symlink(shared / "next", link);
-        std::filesystem::create_symlink(place / "bashrc", shared / "next");
+        std::filesystem::create_symlink(place / "notes.txt", shared / "next");
         Chown(link, c.linkOwner);
         Chown(shared / "next", c.secondLinkOwner);
         Chown(place.path(), c.folderOwner);
+        Chown(shared.path(), c.sharedOwner);
         if (c.followed) {
             ReplaceFile(link, newBytes);
         } else {
@@ -245,75 +324,96 @@ TEST_F(ReplaceFileTest, ALinkAnotherUserPlantedIsNotFollowed) {
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->file, link);
         }
-        EXPECT_EQ(place.Read("bashrc"), c.followed ? newBytes : oldBytes);
+        EXPECT_EQ(place.Read("notes.txt"), c.followed ? newBytes : oldBytes);
         EXPECT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_EQ(std::filesystem::read_symlink(link), shared / "next");
         EXPECT_EQ(place.FileCount(), 2);
-        std::filesystem::remove(shared / "next");
+        EXPECT_EQ(shared.FileCount(), 1);
     }
 }
 
+// Runs `action` in a child process as another user; gives its exit status, or 100 when the child
+// could not become that user.
+int AsAnotherUser(const std::function<int()> &action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(OtherUser, OtherUser, OtherUser) != 0 ||
+            ::setresuid(OtherUser, OtherUser, OtherUser) != 0)
+            ::_exit(100);
+        ::_exit(action());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 101;
+    return WEXITSTATUS(status);
+}
+
+// 0 when the save fails with AnotherUsersFile and EPERM; 3: another failure; 4: no failure.
+int SaveExpectingAnotherUsersFile(const std::filesystem::path &file, std::string_view bytes) {
+    try {
+        ReplaceFile(file, bytes);
+    } catch (const Failure &failure) {
+        return failure.kind == FailureKind::AnotherUsersFile && failure.systemError == EPERM ? 0
+                                                                                             : 3;
+    }
+    return 4;
+}
+
 // In a shared folder such as /tmp (sticky, writable by all), only the owner of a file may
-// replace it: the failure says so rather than blaming the folder's permissions.
+// replace it: the failure says so rather than blaming the folder's permissions. It is the folder
+// the file stands in that counts, also at the end of the user's link from a folder of their own.
 TEST_F(ReplaceFileTest, AnotherUsersFileInASharedFolderIsNamedAsSuch) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "acting as another user needs root";
     ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Another user, who may write to the folder but does not own "ichi.txt" (root does).
-        if (::setresgid(OtherUser, OtherUser, OtherUser) != 0 ||
-            ::setresuid(OtherUser, OtherUser, OtherUser) != 0)
-            ::_exit(2);
-        try {
-            ReplaceFile(File(), newBytes);
-        } catch (const Failure &failure) {
-            ::_exit(failure.kind == FailureKind::AnotherUsersFile && failure.systemError == EPERM
-                        ? 0
-                        : 3);
-        }
-        ::_exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no other user; 3: another failure; 4: no failure";
+    // Another user, who may write to the folder but does not own "ichi.txt" (root does).
+    EXPECT_EQ(AsAnotherUser([&] { return SaveExpectingAnotherUsersFile(File(), newBytes); }), 0)
+        << "100: no other user; 3: another failure; 4: no failure";
     EXPECT_EQ(folder.Read("ichi.txt"), oldBytes);
     EXPECT_EQ(folder.FileCount(), 1);
+
+    // That user's own link, in their own folder, to root's file in the shared folder.
+    std::filesystem::create_directory(folder / "mine");
+    Chown(folder / "mine", OtherUser);
+    std::filesystem::create_symlink(File(), folder / "mine" / "ichi.txt");
+    Chown(folder / "mine" / "ichi.txt", OtherUser);
+    EXPECT_EQ(AsAnotherUser([&] {
+                  return SaveExpectingAnotherUsersFile(folder / "mine" / "ichi.txt", newBytes);
+              }),
+              0);
+    EXPECT_EQ(folder.Read("ichi.txt"), oldBytes);
+    EXPECT_EQ(folder.FileCount(), 2);
 }
 
 // A pipe or folder in the file's place, or a device at the end of its link, is never replaced
-// by a regular file.
+// by a regular file, nor opened.
 TEST_F(ReplaceFileTest, NothingButARegularFileIsReplaced) {
-    const bool root = ::geteuid() == 0;
+    const bool device = MakeDevice(folder / "null", 3);
     const struct {
         const char *name;
-        bool needsRoot;
         std::function<void()> make;
+        std::filesystem::path watched;
     } cases[] = {
-        {"link to a device", true,
-         [&] {
-             // The test's own device, never one of the machine's.
-             ASSERT_EQ(::mknod((folder / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
-             std::filesystem::create_symlink("null", File());
-         }},
-        {"pipe", false, [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }},
-        {"folder", false, [&] { std::filesystem::create_directory(File()); }},
+        {"link to a device", [&] { std::filesystem::create_symlink("null", File()); },
+         folder / "null"},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }, File()},
+        {"folder", [&] { std::filesystem::create_directory(File()); }, File()},
     };
     for (const auto &c : cases) {
-        if (c.needsRoot && !root)
-            continue; // making a device needs root
+        if (c.watched == folder / "null" && !device)
+            continue;
         SCOPED_TRACE(c.name);
         std::filesystem::remove(File());
         c.make();
         const int count = folder.FileCount();
+        const OpenWatch watch(c.watched);
         ExpectFailure([&] { ReplaceFile(File(), newBytes); }, FailureKind::NotRegularFile);
+        EXPECT_EQ(watch.Opens(), 0);
         EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
         EXPECT_EQ(folder.FileCount(), count);
         std::filesystem::remove(File());
     }
-    if (root) {
+    if (device) {
         EXPECT_TRUE(std::filesystem::is_character_file(folder / "null"));
     }
 }
@@ -354,12 +454,13 @@ TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
     } files[] = {
         {"ichi.txt.season-schedule-Ab12Cd.tmp", true},
         {"ichi.txt.season-schedule-zzzzzz.tmp", true},
-        {"ichi.txt.season-schedule-Older1.tmp", true, 61},
-        {"ichi.txt.season-schedule-Young1.tmp", false, 59},
+        {"ichi.txt.season-schedule-Older1.tmp", true, 75},
+        {"ichi.txt.season-schedule-Young1.tmp", false, 45},
         {"ichi.txt.season-schedule-Locked.tmp", false, 3600, true}, // a save that runs
         {"ichi.txt.season-schedule-Fresh1.tmp", false, 0},          // just created
         {"ichi.txt.season-schedule-Other1.tmp", !root, 3600, false, true},
         {"ichi.txt.season-schedule-Ab12C.tmp", false},
+        {"ichi.txt.season-schedule-Ab12Cde.tmp", false},
         {"ichi.txt.season-schedule-abc.tmp", false},
         {"ichi.txt.season-schedule-Ab12Cd.tmp.bak", false},
         {"ichi.txt.season-schedule-Ab-2Cd.tmp", false},
@@ -378,7 +479,8 @@ TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
         locks.push_back(::open((folder / f.name).c_str(), O_RDONLY));
         ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
     }
-    // A folder, a link and a pipe with a leftover's name are not files of a save either.
+    // A folder, a link and a pipe with a leftover's name are not files of a save either; the pipe
+    // is not even opened.
     std::filesystem::create_directory(folder / "ichi.txt.season-schedule-Folder.tmp");
     std::filesystem::create_symlink("ichi.txt.bak", folder / "ichi.txt.season-schedule-Linked.tmp");
     ASSERT_EQ(::mkfifo((folder / "ichi.txt.season-schedule-Piped1.tmp").c_str(), 0600), 0);
@@ -386,8 +488,10 @@ TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
          {"ichi.txt.season-schedule-Folder.tmp", "ichi.txt.season-schedule-Linked.tmp",
           "ichi.txt.season-schedule-Piped1.tmp"})
         Age(folder / name, 3600);
+    const OpenWatch pipe(folder / "ichi.txt.season-schedule-Piped1.tmp");
 
     ReplaceFile(File(), newBytes);
+    EXPECT_EQ(pipe.Opens(), 0);
 
     for (const auto &f : files) {
         EXPECT_EQ(std::filesystem::exists(folder / f.name), !f.removed) << f.name;
@@ -398,6 +502,44 @@ TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
     EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
     for (const int fd : locks)
         ::close(fd);
+}
+
+// A leftover that another file replaces under its name while the sweep takes its lock is not the
+// leftover any more: the file now under that name stays.
+TEST_F(ReplaceFileTest, AFileThatTookALeftoversNameStays) {
+    const std::string leftover = "ichi.txt.season-schedule-Ab12Cd.tmp";
+    folder.Write(leftover, "killed save");
+    Age(folder / leftover, 3600);
+    SaveSteps steps;
+    steps.lock = [&](int fd, int operation) {
+        if (operation & LOCK_NB) { // the sweep's try
+            folder.Write("newcomer", "someone's file");
+            std::filesystem::rename(folder / "newcomer", folder / leftover);
+        }
+        return ::flock(fd, operation);
+    };
+    ReplaceFile(File(), newBytes, steps);
+    EXPECT_EQ(folder.Read(leftover), "someone's file");
+    EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
+}
+
+// A temporary name that is taken already, even by a file just made, is never written through:
+// the save takes another name.
+TEST_F(ReplaceFileTest, ATakenTemporaryNameIsLeftAlone) {
+    const std::string taken = "ichi.txt.season-schedule-AAAAAA.tmp";
+    folder.Write(taken, "someone's file");
+    std::vector<std::string> names = {"AAAAAA", "BBBBBB"};
+    SaveSteps steps;
+    steps.randomLetters = [&] {
+        const std::string letters = names.front();
+        names.erase(names.begin());
+        return letters;
+    };
+    ReplaceFile(File(), newBytes, steps);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(folder.Read(taken), "someone's file");
+    EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
+    EXPECT_EQ(folder.FileCount(), 2);
 }
 
 } // namespace

@@ -23,13 +23,10 @@ class ScheduleFile : public testing::TestWithParam<FileCase> {};
 TEST_P(ScheduleFile, ReadsItemsIntoCells) {
     TempFolder folder;
     folder.Write("nittei.txt", GetParam().bytes);
-    ScheduleTable table;
-    table.fill("stale");
-    EXPECT_EQ(ReadScheduleFile(folder.path(), table), GetParam().count);
+    const ScheduleTable table = ReadScheduleFile(folder.path());
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(GetParam().count));
     for (const auto &[index, text] : GetParam().cells)
         EXPECT_EQ(table[index], text) << "cell " << index;
-    for (int i = GetParam().count; i < ScheduleCapacity; ++i)
-        ASSERT_EQ(table[i], "") << "cell " << i << " past the file's items";
 }
 
 std::string WithLine50(std::string_view line) {
@@ -68,41 +65,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScheduleFileFailures, MoreThan366ItemsFails) {
     TempFolder folder;
     folder.Write("nittei.txt", NumberedLines(367));
-    ScheduleTable table;
     const auto failure =
-        ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::TooManyItems);
+        ExpectFailure([&] { (void)ReadScheduleFile(folder.path()); }, FailureKind::TooManyItems);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->file, folder / "nittei.txt");
     EXPECT_EQ(failure->limit, 366u);
-    EXPECT_EQ(table[365], "E365");
 }
 
-TEST(ScheduleFileFailures, MissingFileFailsAndKeepsTheTable) {
+TEST(ScheduleFileFailures, MissingFileFails) {
     TempFolder folder;
-    ScheduleTable table;
-    table[0] = "before";
     const auto failure =
-        ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::FileNotFound);
+        ExpectFailure([&] { (void)ReadScheduleFile(folder.path()); }, FailureKind::FileNotFound);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->file, folder / "nittei.txt");
-    EXPECT_EQ(table[0], "before");
 }
 
 TEST(ScheduleFileFailures, AFileAtTheSizeLimitIsReadAndOneByteMoreIsNot) {
     TempFolder folder;
-    ScheduleTable table;
-    std::string entry(ScheduleFileLimit - 2, 'x');
+    // 16 MiB, spelled out: the limit the README promises.
+    const std::string entry(16 * 1024 * 1024 - 2, 'x');
     folder.Write("nittei.txt", entry + "\r\n");
-    EXPECT_EQ(ReadScheduleFile(folder.path(), table), 1);
+    const ScheduleTable table = ReadScheduleFile(folder.path());
+    ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].size(), entry.size());
 
     folder.Write("nittei.txt", entry + "x\r\n");
-    table[0] = "before";
     const auto failure =
-        ExpectFailure([&] { ReadScheduleFile(folder.path(), table); }, FailureKind::TooLarge);
+        ExpectFailure([&] { (void)ReadScheduleFile(folder.path()); }, FailureKind::TooLarge);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->limit, ScheduleFileLimit);
-    EXPECT_EQ(table[0], "before");
 }
 
 } // namespace

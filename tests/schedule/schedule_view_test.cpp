@@ -48,8 +48,6 @@ struct ViewCase {
     const char *name;
     int items; // the schedule file holds E0 .. E(items-1)
     year_month_day today;
-    int dayIndex;
-    bool outOfPeriod;
     std::string todayText;
     std::vector<std::string> rows;
 };
@@ -61,10 +59,7 @@ TEST_P(BuildScheduleViewTest, GivesTodayAndTheRowsFromToday) {
     const ViewCase &c = GetParam();
     TempFolder folder;
     folder.Write("nittei.txt", NumberedLines(c.items));
-    ScheduleTable table;
-    const ScheduleView view = BuildScheduleView(c.today, folder.path(), table);
-    EXPECT_EQ(view.DayIndex, c.dayIndex);
-    EXPECT_EQ(view.OutOfPeriod, c.outOfPeriod);
+    const ScheduleView view = BuildScheduleView(c.today, folder.path());
     EXPECT_EQ(view.TodayText, c.todayText);
     EXPECT_EQ(view.Rows, c.rows);
 }
@@ -72,35 +67,28 @@ TEST_P(BuildScheduleViewTest, GivesTodayAndTheRowsFromToday) {
 INSTANTIATE_TEST_SUITE_P(
     Dates, BuildScheduleViewTest,
     testing::Values(
-        ViewCase{"DayBeforeSeason", 183, 2009y / April / 6, 0, true, "期間外です。",
-                 Entries(0, 182)},
-        ViewCase{"FirstDay", 183, 2009y / April / 7, 0, false, "E0", Entries(0, 182)},
-        ViewCase{"SecondDay", 183, 2009y / April / 8, 1, false, "E1", Entries(1, 182)},
-        ViewCase{"LastDay", 183, 2009y / October / 6, 182, false, "E182", {"終了"}},
-        ViewCase{"DayAfterSeason", 183, 2009y / October / 7, 182, true, "期間外です。", {"終了"}},
-        ViewCase{"YearsLater", 183, 2026y / December / 12, 182, true, "期間外です。", {"終了"}},
-        ViewCase{"ItemsBeyondTheSeason", 190, 2009y / December / 31, 182, true, "期間外です。",
+        ViewCase{"DayBeforeSeason", 183, 2009y / April / 6, "期間外です。", Entries(0, 182)},
+        ViewCase{"FirstDay", 183, 2009y / April / 7, "E0", Entries(0, 182)},
+        ViewCase{"SecondDay", 183, 2009y / April / 8, "E1", Entries(1, 182)},
+        ViewCase{"LastDay", 183, 2009y / October / 6, "E182", {"終了"}},
+        ViewCase{"DayAfterSeason", 183, 2009y / October / 7, "期間外です。", {"終了"}},
+        ViewCase{"YearsLater", 183, 2026y / December / 12, "期間外です。", {"終了"}},
+        ViewCase{"ItemsBeyondTheSeason", 190, 2009y / December / 31, "期間外です。",
                  EndThen(Entries(183, 189))},
-        ViewCase{"ShortFileInsideSeason", 100, 2009y / September / 5, 151, false, "", {}},
-        ViewCase{
-            "ShortFileAfterSeason", 100, 2010y / January / 1, 182, true, "期間外です。", {"終了"}},
-        ViewCase{"EmptyFileBeforeSeason", 0, 2009y / March / 1, 0, true, "期間外です。", {}}),
+        ViewCase{"ShortFileInsideSeason", 100, 2009y / September / 5, "", {}},
+        ViewCase{"ShortFileAfterSeason", 100, 2010y / January / 1, "期間外です。", {"終了"}},
+        ViewCase{"EmptyFileBeforeSeason", 0, 2009y / March / 1, "期間外です。", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A file that shrank since the last refresh leaves nothing of its old entries, neither as today's
-// entry nor in the table.
+// A file that shrank since the last refresh leaves nothing of its old entries.
 TEST(BuildScheduleView, ShrunkFileShowsNoStaleEntry) {
     TempFolder folder;
-    ScheduleTable table;
     folder.Write("nittei.txt", NumberedLines(183));
-    ASSERT_EQ(BuildScheduleView(2009y / September / 5, folder.path(), table).TodayText, "E151");
+    ASSERT_EQ(BuildScheduleView(2009y / September / 5, folder.path()).TodayText, "E151");
     folder.Write("nittei.txt", NumberedLines(10));
-    const ScheduleView view = BuildScheduleView(2009y / September / 5, folder.path(), table);
+    const ScheduleView view = BuildScheduleView(2009y / September / 5, folder.path());
     EXPECT_EQ(view.TodayText, "");
     EXPECT_TRUE(view.Rows.empty());
-    EXPECT_EQ(table[9], "E9");
-    EXPECT_EQ(table[10], "");
-    EXPECT_EQ(table[182], "");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "decode_text.h"
+#include "items.h"
 #include "text_items.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,7 @@ namespace {
 
 // Every text item of a file's bytes, decoded as a file is.
 std::vector<std::string> AllTextItems(std::string_view bytes) {
-    ItemReader reader(DecodeText(bytes, "test.txt").text, "test.txt");
-    std::vector<std::string> items;
-    while (!AtEnd(reader))
-        items.emplace_back(ReadTextItem(reader));
-    return items;
+    return Items(DecodeText(bytes, "test.txt").text);
 }
 
 struct TextCase {
