@@ -4,7 +4,7 @@
 # that points into the folder whatever its name, a reinstall keeps the user's files, and the
 # archive carries no schedule of its own.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A home of its own: set-up.sh must not touch the user's menu, and with a fault it could.
@@ -14,16 +14,27 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 checks=0
 pass() { checks=$((checks + 1)); }
 
+# Installs under the prefix $1 with the build's own install script, whose list of installed files
+# (install_manifest.txt) goes into the test's folder instead of the build tree.
+install_to() {
+    local script
+    script=$(<"$build/cmake_install.cmake")
+    script=${script//"\"$build/\${CMAKE_INSTALL_MANIFEST}\""/"\"$work/\${CMAKE_INSTALL_MANIFEST}\""}
+    [[ $script == *"$work/"* ]] || fail "the install script writes its manifest elsewhere"
+    printf '%s\n' "$script" >"$work/cmake_install.cmake"
+    cmake -DCMAKE_INSTALL_PREFIX="$1" -P "$work/cmake_install.cmake" >/dev/null
+}
+
 # Every file in $1 is listed in the manifest under the prefix $2, and nothing else is.
 check_manifest() {
     local listed found
-    listed=$(sed "s|/\./|/|" "$build/install_manifest.txt" | sort)
+    listed=$(sed "s|/\./|/|" "$work/install_manifest.txt" | sort)
     found=$(cd "$1" && find . -type f | sed "s|^\.|$2|" | sort)
     [ "$listed" = "$found" ] || fail "manifest and folder differ: $(diff <(echo "$listed") <(echo "$found"))"
 }
 
 fresh="$work/fresh folder"
-cmake --install "$build" --prefix "$fresh" >/dev/null
+install_to "$fresh"
 [ -x "$fresh/season-schedule" ] || fail "no executable"
 [ -e "$fresh/nittei.txt" ] && fail "installing wrote a schedule; only set-up.sh should"
 check_manifest "$fresh" "$fresh"
@@ -33,7 +44,7 @@ pass
 # nowhere else.
 stage="$work/stage"
 prefix="$work/prefix"
-DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null
+DESTDIR="$stage" install_to "$prefix"
 [ -e "$prefix" ] && fail "a DESTDIR install wrote outside DESTDIR"
 [ -x "$stage$prefix/season-schedule" ] || fail "DESTDIR: no executable"
 check_manifest "$stage$prefix" "$prefix"
@@ -74,13 +85,17 @@ mine="$work/mine"
 mkdir -p "$mine"
 printf 'my own\r\n' >"$mine/nittei.txt"
 printf ' 15 \r\n 30 \r\n' >"$mine/ichi.txt"
-cmake --install "$build" --prefix "$mine" >/dev/null
+install_to "$mine"
 "$mine/set-up.sh" --folder-only
 [ "$(cat "$mine/nittei.txt")" = $'my own\r' ] || fail "the reinstall replaced the user's schedule"
 [ "$(cat "$mine/ichi.txt")" = $' 15 \r\n 30 \r' ] || fail "the reinstall touched the saved place"
 pass
 
+# CPack's own install writes its manifest into the build tree: what was there is put back.
+manifest="$build/install_manifest.txt"
+[ -e "$manifest" ] && cp -p "$manifest" "$work/manifest-before"
 (cd "$build" && cpack -B "$work/package" >/dev/null)
+if [ -e "$work/manifest-before" ]; then cp -p "$work/manifest-before" "$manifest"; else rm -f "$manifest"; fi
 listing=$(tar tzf "$work"/package/*.tar.gz)
 grep -q '/season-schedule$' <<<"$listing" || fail "the archive has no executable"
 grep -q '/debian-packages.txt$' <<<"$listing" || fail "the archive has no package list"
@@ -88,4 +103,5 @@ grep -q '/nittei.txt$' <<<"$listing" && fail "the archive would overwrite a sche
 pass
 
 [ -z "$(ls -A "$HOME")" ] || fail "--folder-only wrote into the home folder: $(find "$HOME")"
+[ -e "$work/manifest-before" ] || [ ! -e "$manifest" ] || fail "the test wrote into the build tree"
 echo "packaging: $checks groups of checks passed"

@@ -12,12 +12,6 @@
         <translation>書き込みできるフォルダーにプログラムを置くか、このフォルダーを書き込みできるようにしてください。</translation>
     </message>
     <message>
-        <source>Cannot read the file &quot;%1&quot;: %2.
-Check that your user may read it, or copy its text into a new file.</source>
-        <translation>ファイル「%1」を読み込めません（%2）。
-このファイルを読み込む権限があるか確認するか、内容を新しいファイルにコピーしてください。</translation>
-    </message>
-    <message>
         <source>Cannot save the window&apos;s place in the file &quot;%1&quot;: %2.
 </source>
         <translation>ウィンドウの位置をファイル「%1」に保存できません（%2）。
@@ -82,12 +76,6 @@ Start the program again. If it happens again, please report it.</source>
         <translation>所有者に削除してもらうか、自分のフォルダーにプログラムを置いてください。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is a symbolic link that another user made. The program does not save through it, so that it cannot replace a file of yours.
-</source>
-        <translation>「%1」は、ほかのユーザーが作ったシンボリックリンクです。あなたのファイルが置き換えられないよう、このリンクを通しては保存しません。
-</translation>
-    </message>
-    <message>
         <source>Remove the link; the place is then saved in a file of its own.</source>
         <translation>このリンクを削除してください。位置はその後、専用のファイルに保存されます。</translation>
     </message>
@@ -102,6 +90,50 @@ Save the schedule as plain text (UTF-8 or Shift_JIS) under this name, then start
 Save the file as UTF-8 instead.</source>
         <translation>ファイル「%1」を %2 として読み込めません。このシステムにはその変換機能がありません（%3）。
 ファイルを UTF-8 で保存し直してください。</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s path is too long for the system: move the program to a folder with a shorter path.</source>
+        <translation>フォルダーのパスがシステムの上限を超えています。パスの短いフォルダーにプログラムを移してください。</translation>
+    </message>
+    <message>
+        <source>Check that your user may read it, or copy its text into a new file.</source>
+        <translation>このファイルを読み込む権限があるか確認するか、内容を新しいファイルにコピーしてください。</translation>
+    </message>
+    <message>
+        <source>Check the disk the file is on, or copy the file&apos;s text into a new file.</source>
+        <translation>ファイルのあるディスクを確認するか、内容を新しいファイルにコピーしてください。</translation>
+    </message>
+    <message>
+        <source>Check the disk the folder is on; the place is saved whenever the window closes.</source>
+        <translation>フォルダーのあるディスクを確認してください。位置はウィンドウを閉じるたびに保存されます。</translation>
+    </message>
+    <message>
+        <source>The program&apos;s folder &quot;%1&quot; was removed while the window was open, and with it the schedule and the window&apos;s place.
+Put the program and nittei.txt in a folder again, then start the program there.</source>
+        <translation>ウィンドウを開いている間に、プログラムのフォルダー「%1」が削除されました。予定表とウィンドウの位置も一緒に削除されています。
+プログラムと nittei.txt をもう一度フォルダーに置き、そこからプログラムを起動してください。</translation>
+    </message>
+    <message>
+        <source>Cannot read the file &quot;%1&quot;: %2.
+</source>
+        <translation>ファイル「%1」を読み込めません（%2）。
+</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a symbolic link that another user made, or leads through one. The program does not save through it, so that it cannot replace a file of yours.
+</source>
+        <translation>「%1」は、ほかのユーザーが作ったシンボリックリンクか、それを経由するリンクです。あなたのファイルが置き換えられないよう、このリンクを通しては保存しません。
+</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a symbolic link that cannot be followed: %2.
+</source>
+        <translation>「%1」はたどれないシンボリックリンクです（%2）。
+</translation>
+    </message>
+    <message>
+        <source>Remove the link, or make it lead to a file in a folder that exists; the place is then saved.</source>
+        <translation>このリンクを削除するか、存在するフォルダーのファイルを指すように直してください。位置はその後保存されます。</translation>
     </message>
 </context>
 <context>

@@ -93,12 +93,12 @@ public:
         if (!IsRefresh(name))
             return;
         // After the screen reader's call has returned: a failure shows a modal message box.
-        QMetaObject::invokeMethod(form_, &Form1::Label2_DblClick, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(form_, &Form1::Refresh, Qt::QueuedConnection);
     }
 
 private:
     QLabel *Label() const { return static_cast<QLabel *>(widget()); }
-    bool IsTodaysEntry() const { return widget()->objectName() == u"Label2"; }
+    bool IsTodaysEntry() const { return widget() == form_->TodaysEntry(); }
     bool IsRefresh(const QString &name) const { return IsTodaysEntry() && name == pressAction(); }
 
     Form1 *form_;

@@ -22,6 +22,23 @@ QString FailureMessage::SystemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Why a library failed: the system's words for its errno, or the library's own error name.
+QString FailureMessage::Reason(const Failure &failure) {
+    if (failure.systemError != 0 || failure.libraryError.empty())
+        return SystemError(failure.systemError);
+    return QString::fromStdString(failure.libraryError);
+}
+
+// What to do after a failed read.
+QString FailureMessage::ReadHint(int error) {
+    if (error == ENAMETOOLONG)
+        return tr("The folder's path is too long for the system: move the program to a folder "
+                  "with a shorter path.");
+    if (error == EACCES || error == EPERM)
+        return tr("Check that your user may read it, or copy its text into a new file.");
+    return tr("Check the disk the file is on, or copy the file's text into a new file.");
+}
+
 // What to do after a failed save; after it the program ends, so none of them asks to close the
 // window again.
 QString FailureMessage::WriteHint(int error) {
@@ -30,7 +47,12 @@ QString FailureMessage::WriteHint(int error) {
     if (error == EROFS)
         return tr(
             "The disk is read-only: keep the program in a folder on a disk you can write to.");
-    return tr("Keep the program in a folder you can write to, or make this folder writable.");
+    if (error == ENAMETOOLONG)
+        return tr("The folder's path is too long for the system: move the program to a folder "
+                  "with a shorter path.");
+    if (error == EACCES || error == EPERM)
+        return tr("Keep the program in a folder you can write to, or make this folder writable.");
+    return tr("Check the disk the folder is on; the place is saved whenever the window closes.");
 }
 
 QString FailureMessage::Explanation(const Failure &failure) {
@@ -43,10 +65,16 @@ QString FailureMessage::Explanation(const Failure &failure) {
                   "Put nittei.txt in the program's folder \"%2\" (not the current folder), then "
                   "start the program again.")
             .arg(file, ShownPath(failure.file.parent_path()));
+    case FailureKind::ProgramFolderGone:
+        return tr("The program's folder \"%1\" was removed while the window was open, and with it "
+                  "the schedule and the window's place.\n"
+                  "Put the program and nittei.txt in a folder again, then start the program "
+                  "there.")
+            .arg(file);
     case FailureKind::CannotRead:
-        return tr("Cannot read the file \"%1\": %2.\n"
-                  "Check that your user may read it, or copy its text into a new file.")
-            .arg(file, SystemError(failure.systemError));
+        return tr("Cannot read the file \"%1\": %2.\n")
+                   .arg(file, SystemError(failure.systemError)) +
+               ReadHint(failure.systemError);
     case FailureKind::NotRegularFile:
         return tr("\"%1\" is not a plain file: a folder, a pipe or a device stands in its place.\n"
                   "Remove it, and put a plain text file there if it is the schedule.")
@@ -66,14 +94,13 @@ QString FailureMessage::Explanation(const Failure &failure) {
     case FailureKind::NoConverter:
         return tr("Cannot read the file \"%1\" as %2: the system has no converter for it (%3).\n"
                   "Save the file as UTF-8 instead.")
-            .arg(file, QString::fromStdString(failure.detail), SystemError(failure.systemError));
+            .arg(file, QString::fromStdString(failure.detail), Reason(failure));
     case FailureKind::TooManyItems:
         return tr("The schedule file \"%1\" holds more than %2 entries.\n"
                   "A comma outside double quotes splits a line into two entries: put an entry "
                   "that holds a comma in double quotes, like \"7/24 Game 1, Sapporo\", and remove "
                   "extra lines.")
-            .arg(file)
-            .arg(failure.limit);
+            .arg(file, QString::number(failure.limit));
     case FailureKind::CannotWrite:
         return tr("Cannot save the window's place in the file \"%1\": %2.\n")
                    .arg(file, SystemError(failure.systemError)) +
@@ -85,10 +112,16 @@ QString FailureMessage::Explanation(const Failure &failure) {
                notSaved +
                tr("Ask its owner to remove it, or keep the program in a folder of your own.");
     case FailureKind::AnotherUsersLink:
-        return tr("\"%1\" is a symbolic link that another user made. The program does not save "
-                  "through it, so that it cannot replace a file of yours.\n")
+        return tr("\"%1\" is a symbolic link that another user made, or leads through one. The "
+                  "program does not save through it, so that it cannot replace a file of yours.\n")
                    .arg(file) +
                notSaved + tr("Remove the link; the place is then saved in a file of its own.");
+    case FailureKind::BrokenLink:
+        return tr("\"%1\" is a symbolic link that cannot be followed: %2.\n")
+                   .arg(file, SystemError(failure.systemError)) +
+               notSaved +
+               tr("Remove the link, or make it lead to a file in a folder that exists; the place "
+                  "is then saved.");
     case FailureKind::OutOfMemory:
         return tr("There is not enough memory.\n"
                   "Close other programs, then start this one again.");

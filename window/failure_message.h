@@ -23,5 +23,7 @@ public:
 private:
     static QString Explanation(const schedule::Failure &failure);
     static QString SystemError(int error);
+    static QString Reason(const schedule::Failure &failure);
+    static QString ReadHint(int error);
     static QString WriteHint(int error);
 };

@@ -13,12 +13,11 @@ void Fonts::SubstituteJapaneseGothic() {
                                                     u"VL Gothic"_s, u"TakaoGothic"_s});
 }
 
-bool Fonts::CheckJapaneseFont() {
+void Fonts::CheckJapaneseFont() {
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
-        return true;
+        return;
     const QString warning = tr("season-schedule: no installed font covers Japanese, so Japanese "
                                "text shows as empty boxes. Install one, for example with: "
                                "sudo apt-get install fonts-ipafont-gothic");
     std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
-    return false;
 }

@@ -17,6 +17,6 @@ public:
     static void SubstituteJapaneseGothic();
 
     // Without a font that covers Japanese every character shows as an empty box; says so once on
-    // standard error. Gives whether there is such a font.
-    static bool CheckJapaneseFont();
+    // standard error.
+    static void CheckJapaneseFont();
 };

@@ -242,7 +242,7 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     //: Menu item (R is its access key): read the schedule file again and show today's entry.
     refreshAction_ = new QAction(tr("&Refresh"), this);
     refreshAction_->setShortcuts(RefreshKeys());
-    connect(refreshAction_, &QAction::triggered, this, &Form1::Label2_DblClick);
+    connect(refreshAction_, &QAction::triggered, this, &Form1::Refresh);
     //: Menu item (O is its access key): open nittei.txt in the user's text editor.
     openScheduleAction_ = new QAction(tr("&Open the schedule file"), this);
     connect(openScheduleAction_, &QAction::triggered, this, &Form1::OpenScheduleFile);
@@ -264,16 +264,15 @@ bool Form1::Load() {
 }
 
 void Form1::RefreshWindow() {
-    const schedule::ScheduleView view =
-        schedule::BuildScheduleView(today_(), programFolder_, table_);
-    const std::optional<WindowPosition> position = schedule::LoadWindowPosition(programFolder_);
+    const std::filesystem::path folder = programFolder_.Now();
+    const schedule::ScheduleView view = schedule::BuildScheduleView(today_(), folder);
+    const std::optional<WindowPosition> position = schedule::LoadWindowPosition(folder);
     ApplyScheduleView(view);
     MoveToSavedPlace(position);
     FocusTodaysEntry();
 }
 
 void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
-    Label1[0]->setText(QString::fromUtf8(LayoutOf("Label1_0").text));
     // Today's entry as far as it fits, with "…" where it does not; read whole by a screen reader
     // and in its tooltip.
     const QString today = ShownEntry(view.TodayText);
@@ -343,11 +342,12 @@ QMargins Form1::FrameMargins() const {
 // now against the real frame.
 void Form1::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
+    savedForSessionEnd_ = false;
     if (placeToCheck_ && FrameKnown())
         MoveToSavedPlace(placeToCheck_);
 }
 
-void Form1::Label2_DblClick() {
+void Form1::Refresh() {
     const bool done = RunHandlerSteps([this] {
         SavePlace();
         RefreshWindow();
@@ -357,6 +357,12 @@ void Form1::Label2_DblClick() {
 }
 
 void Form1::closeEvent(QCloseEvent *event) {
+    // After the session's end saved the place, the close that ends the program has nothing to
+    // add, and no box may hold up the logout.
+    if (savedForSessionEnd_) {
+        event->accept();
+        return;
+    }
     if (RunHandlerSteps([this] { SavePlace(); })) {
         event->accept();
         return;
@@ -367,6 +373,7 @@ void Form1::closeEvent(QCloseEvent *event) {
 
 void Form1::SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser) {
     const std::optional<Failure> failure = FailureOf([this] { SavePlace(); });
+    savedForSessionEnd_ = true;
     if (!failure)
         return;
     if (mayAskUser()) {
@@ -380,7 +387,7 @@ void Form1::SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser) {
 // saved one stays as it is.
 void Form1::SavePlace() {
     if (PlatformKnowsWindowPlaces(QGuiApplication::platformName()))
-        schedule::SaveWindowPosition(programFolder_, CurrentPosition());
+        schedule::SaveWindowPosition(programFolder_.Now(), CurrentPosition());
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent *event) {
@@ -413,7 +420,11 @@ void Form1::changeEvent(QEvent *event) {
 }
 
 void Form1::OpenScheduleFile() {
-    const std::filesystem::path file = schedule::ScheduleFilePath(programFolder_);
+    std::filesystem::path file;
+    if (!RunHandlerSteps([&] { file = schedule::ScheduleFilePath(programFolder_.Now()); })) {
+        EndAfterFailure();
+        return;
+    }
     if (open_(file))
         return;
     QMessageBox::information(
@@ -434,7 +445,7 @@ bool Form1::OpenInDefaultApplication(const std::filesystem::path &file) {
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Label2 && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label2_DblClick();
+        Refresh();
         return true;
     }
     if ((watched == Label2 || watched == List1->viewport()) && event->type() == QEvent::ToolTip) {

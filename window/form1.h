@@ -1,12 +1,14 @@
 #pragma once
 
 // The program's only window: today's entry, and below it the entries from today to the end of
-// the season. All of its work happens in three events: Load, a double-click on today's entry
-// (also F5, the window's menu and a screen reader's action on it) and Unload (closing); besides,
-// the window's menu (right click, menu key, Shift+F10) and its keys.
+// the season. All of its work happens in three events: loading, a refresh (a double-click on
+// today's entry, F5, the window's menu or a screen reader's action on today's entry) and
+// closing; besides, the window's menu (right click, menu key, Shift+F10) and its keys.
 
 #include "failure.h"
 #include "position_file.h"
+#include "program_folder.h"
+#include "schedule_file.h"
 #include "schedule_view.h"
 
 #include <QWidget>
@@ -47,20 +49,20 @@ public:
     // failed; the failure has been reported and the program should end.
     [[nodiscard]] bool Load();
 
-    // Reads both files afresh and shows today's schedule at the saved place.
-    void RefreshWindow();
-    void ApplyScheduleView(const schedule::ScheduleView &view);
-
-    // The double-click on today's entry: saves the place, then refreshes.
-    void Label2_DblClick();
-
-    // The window's outer top-left corner, frame included.
-    [[nodiscard]] schedule::WindowPosition CurrentPosition() const;
+    // Saves the window's place, then reads both files afresh and shows today's schedule: what a
+    // double-click on today's entry, F5, the menu's Refresh and a screen reader's action do. A
+    // failure is reported and ends the program.
+    void Refresh();
 
     // The desktop session ends: saves the place as closing would. A failure is shown only when
     // `mayAskUser` says the session manager lets the program ask the user (else it goes to
-    // standard error), and the program goes on: the session manager ends it.
+    // standard error), and the program goes on: the session manager ends it. The close that
+    // follows neither saves again nor shows anything, unless the window moved meanwhile (the
+    // session went on).
     void SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser);
+
+    // Today's entry, the control a screen reader's refresh action belongs to.
+    [[nodiscard]] const QLabel *TodaysEntry() const { return Label2; }
 
     static bool OpenInDefaultApplication(const std::filesystem::path &file);
 
@@ -72,6 +74,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void RefreshWindow();
+    void ApplyScheduleView(const schedule::ScheduleView &view);
+    [[nodiscard]] schedule::WindowPosition CurrentPosition() const;
     void SavePlace();
     void FocusTodaysEntry();
     void ShowMenuFromKeyboard();
@@ -83,16 +88,15 @@ private:
     bool RunHandlerSteps(const std::function<void()> &steps);
     void EndAfterFailure();
 
-    std::filesystem::path programFolder_;
+    ProgramFolder programFolder_;
     TodayFunction today_;
     FailureReport report_;
     OpenFunction open_;
-    // What the schedule file held at the last refresh. Kept with the window, as each refresh
-    // reads into the same cells and so reuses their memory.
-    schedule::ScheduleTable table_;
     // The saved place of the first refresh, judged before the window manager framed the window;
     // judged again against the real frame once it is known.
     std::optional<schedule::WindowPosition> placeToCheck_;
+    // The place was saved as the session ends, and the window has not moved since.
+    bool savedForSessionEnd_ = false;
 
     QListWidget *List1;
     std::array<QLabel *, 2> Label1; // 0: "Today", 1: "Schedule"

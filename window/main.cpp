@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "platform_choice.h"
+#include "session_end.h"
 #include "termination_signals.h"
 #include "translations.h"
 
@@ -13,15 +14,15 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
-#include <QSessionManager>
 
 #include <system_error>
+#include <vector>
 
 namespace {
 
 // The folder of the program's real executable, in its own bytes (a name that is not UTF-8 would
 // not survive a trip through a QString). A symbolic link to the program leads to the real folder.
-std::filesystem::path ProgramFolder() {
+std::filesystem::path ProgramFolderAtStart() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error)
@@ -41,28 +42,29 @@ void ShowFailure(const schedule::Failure &failure, QWidget *window) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    ChoosePlatform();
-    QApplication application(argc, argv);
+    // The platform chosen goes to Qt as its -platform argument, before any other.
+    QByteArray platform = ChoosePlatform();
+    char platformOption[] = "-platform";
+    char programName[] = "season-schedule";
+    std::vector<char *> arguments(argv, argv + argc);
+    if (arguments.empty())
+        arguments.push_back(programName);
+    if (!platform.isEmpty())
+        arguments.insert(arguments.begin() + 1, {platformOption, platform.data()});
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication application(count, arguments.data());
+
     application.setWindowIcon(QIcon(IconResource));
     const Translations translations(QLocale::system());
     Fonts::SubstituteJapaneseGothic();
     Fonts::CheckJapaneseFont();
     InstallAccessibility();
-    Form1 form(ProgramFolder(), LocalToday, ShowFailure);
+    Form1 form(ProgramFolderAtStart(), LocalToday, ShowFailure);
     if (!form.Load())
         return 1;
     CloseOnTerminationSignals(&form);
-    // The end of the desktop session: the place is saved as when the window closes. The user is
-    // asked nothing unless the session manager allows it, and then only as long as it needs.
-    QObject::connect(
-        &application, &QGuiApplication::commitDataRequest, &form,
-        [&form](QSessionManager &manager) {
-            bool asking = false;
-            form.SaveBeforeSessionEnds([&] { return asking = manager.allowsErrorInteraction(); });
-            if (asking)
-                manager.release();
-        },
-        Qt::DirectConnection);
+    SaveWhenSessionEnds(application, form);
     form.show();
     return application.exec();
 }

@@ -1,16 +1,13 @@
 #include "platform_choice.h"
 
-#include <QByteArray>
 #include <QtGlobal>
 
-void ChoosePlatform() {
+QByteArray ChoosePlatform() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
-    else
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        return {};
+    return qEnvironmentVariableIsEmpty("DISPLAY") ? QByteArray("wayland;xcb")
+                                                  : QByteArray("xcb;wayland");
 }
 
 bool PlatformKnowsWindowPlaces(const QString &platformName) {

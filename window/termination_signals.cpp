@@ -36,11 +36,12 @@ std::int64_t MonotonicMilliseconds() noexcept {
 void OnTerminationSignal(int number) {
     const int savedErrno = errno;
     const std::int64_t now = MonotonicMilliseconds();
-    if (firstSignalAt < 0) {
-        firstSignalAt = now;
+    // One step, so that of two signals that arrive together exactly one is the first.
+    std::int64_t first = -1;
+    if (firstSignalAt.compare_exchange_strong(first, now)) {
         const char byte = static_cast<char>(number);
         [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-    } else if (now - firstSignalAt > GraceMilliseconds) {
+    } else if (now - first > GraceMilliseconds) {
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;
         ::sigaction(number, &fallback, nullptr);

@@ -146,7 +146,7 @@ class ScreenReader:
         os.makedirs(os.path.join(root, "prefs"))
         os.mkdir(os.path.join(root, "runtime"), mode=0o700)
         with open(os.path.join(home, ".asoundrc"), "w") as file:
-            file.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+            file.write("pcm.!default { type null }\n")
         with open("/etc/speech-dispatcher/speechd.conf") as file:
             settings = file.read()
         with open(os.path.join(home, ".config", "speech-dispatcher", "speechd.conf"), "w") as file:
@@ -647,7 +647,12 @@ class EndToEnd(unittest.TestCase):
         program.process.send_signal(signal.SIGTERM)
         first = time.monotonic()
         self.assertIn("not a plain file", program.alert_text())
-        time.sleep(max(0, first + 2.5 - time.monotonic()))  # past the grace of two seconds
+        # Within the grace of two seconds, another signal is the same request.
+        time.sleep(max(0, first + 1 - time.monotonic()))
+        program.process.send_signal(signal.SIGHUP)
+        time.sleep(0.5)
+        self.assertIsNone(program.process.poll())
+        time.sleep(max(0, first + 2.5 - time.monotonic()))  # past the grace
         program.process.send_signal(signal.SIGINT)
         self.assertEqual(program.process.wait(timeout=15), -signal.SIGINT)
 
@@ -857,14 +862,18 @@ class EndToEnd(unittest.TestCase):
         tools = tempfile.mkdtemp(prefix="season-schedule-tools-")
         self.addCleanup(shutil.rmtree, tools)
         opened = os.path.join(tools, "opened")
+        # It records the file, and the platform Qt would take (the program's own choice must not
+        # reach it).
         with open(os.path.join(tools, "xdg-open"), "w") as file:
-            file.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened}"\n')
+            file.write(f'#!/bin/sh\nprintf "%s %s\\n" "${{QT_QPA_PLATFORM-unset}}" "$1" >> "{opened}"\n')
         os.chmod(os.path.join(tools, "xdg-open"), 0o755)
         for name, path in (("an application", tools + ":/usr/bin:/bin"), ("none", "/nowhere")):
             with self.subTest(name):
                 # A folder name that is not UTF-8 reaches the application as its own bytes.
+                # In a Wayland session with XWayland, where the program chooses X11 for itself.
                 program = self.program(folder_name=b"caf\xe9").start("2009-05-01 12:00:00", environment={
-                    "PATH": path, "XDG_CURRENT_DESKTOP": None, "DESKTOP_SESSION": None})
+                    "PATH": path, "XDG_CURRENT_DESKTOP": None, "DESKTOP_SESSION": None,
+                    "WAYLAND_DISPLAY": f"nowhere-{os.getpid()}", "QT_QPA_PLATFORM": None})
                 window = program.window()
                 windows = set(program.windows())
                 corner_x, corner_y = program.client_corner(window)
@@ -880,8 +889,8 @@ class EndToEnd(unittest.TestCase):
                         with open(opened) as file:
                             text = file.read()
                         return text if text.endswith("\n") else None
-                    self.assertEqual(wait_for("the application", written), "file://" + os.path.join(
-                        program.root, "caf%E9", "nittei.txt") + "\n")
+                    self.assertEqual(wait_for("the application", written), "unset file://" +
+                                     os.path.join(program.root, "caf%E9", "nittei.txt") + "\n")
                 else:
                     text = program.dialog_text("No program to open the schedule file")
                     self.assertIn(os.path.join(program.root, "caf\ufffd", "nittei.txt"), text)
@@ -1018,7 +1027,10 @@ def run_in_a_session_of_its_own():
     temporary folder: what the desktop's programs started here write (the window managers' and
     Orca's settings, the services the bus starts for them, the program's own) stays there."""
     home = tempfile.mkdtemp(prefix="season-schedule-e2e-home-")
-    environment = dict(os.environ, SCHEDULE_E2E_HOME=home, **home_folders(home))
+    runtime = os.path.join(home, "runtime")
+    os.mkdir(runtime, mode=0o700)
+    environment = dict(os.environ, SCHEDULE_E2E_HOME=home, XDG_RUNTIME_DIR=runtime,
+                       **home_folders(home))
     try:
         return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
                               env=environment).returncode

@@ -1,218 +1,35 @@
-// Form1 driven in-process on the offscreen platform, with a temporary folder for its files and
-// a date the test sets.
+// Form1 driven in-process on the offscreen platform: its controls, lines and colours, its
+// refreshes, saves and failures, its menu, keys and tooltips.
 
-#include "accessibility.h"
-#include "failure_message.h"
 #include "fonts.h"
-#include "form1.h"
-#include "platform_choice.h"
-#include "temp_folder.h"
+#include "form1_fixture.h"
 #include "translations.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
-#include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTest>
-#include <QTextDocument>
-#include <QTimer>
-#include <QToolTip>
 
 #include <cerrno>
-#include <cstdio>
-#include <functional>
+#include <fstream>
 #include <iterator>
-#include <memory>
-#include <unistd.h>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono;
 using schedule::Failure;
 using schedule::FailureKind;
 
-namespace {
-
-// A Form1 on a temporary folder whose date the test sets and whose failures are recorded
-// instead of shown.
-struct Fixture {
-    Fixture() {
-        form = std::make_unique<Form1>(
-            folder.path(), [this] { return today; },
-            [this](const Failure &failure, QWidget *window) {
-                failures.push_back(failure);
-                reportedFor.push_back(window);
-            },
-            [this](const std::filesystem::path &file) {
-                opened.push_back(file);
-                return openSucceeds;
-            });
-    }
-    template <typename T> T *Control(const char *name) const {
-        return form->findChild<T *>(QString::fromLatin1(name));
-    }
-    QLabel *Label2() const { return Control<QLabel>("Label2"); }
-    QListWidget *List1() const { return Control<QListWidget>("List1"); }
-    QStringList Rows() const {
-        QStringList rows;
-        for (int i = 0; i < List1()->count(); ++i)
-            rows.append(List1()->item(i)->text());
-        return rows;
-    }
-    void DoubleClickToday() const { QTest::mouseDClick(Label2(), Qt::LeftButton); }
-
-    TempFolder folder;
-    year_month_day today = 2009y / May / 1;
-    std::vector<Failure> failures;
-    std::vector<QWidget *> reportedFor; // the window each failure's message box belongs to
-    std::vector<std::filesystem::path> opened;
-    bool openSucceeds = true;
-    std::unique_ptr<Form1> form;
-};
-
-// Runs `action`, which opens a modal window (a menu, a message box), and gives that window to
-// `inspect` once it shows; the window is closed afterwards.
-void WithModal(const std::function<void()> &action, const std::function<void(QWidget *)> &inspect) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activePopupWidget();
-        if (!modal)
-            modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll.stop();
-        seen = true;
-        inspect(modal);
-        modal->close();
-    });
-    poll.start();
-    action();
-    QVERIFY(seen);
-}
-
-// What the program writes to standard error while this lives.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : file_(std::tmpfile()), saved_(::dup(STDERR_FILENO)) {
-        std::fflush(stderr);
-        ::dup2(::fileno(file_), STDERR_FILENO);
-    }
-    ~StandardErrorCapture() {
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        std::fclose(file_);
-    }
-    StandardErrorCapture(const StandardErrorCapture &) = delete;
-    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
-
-    QString Text() const {
-        std::fflush(stderr);
-        std::rewind(file_);
-        std::string text;
-        for (int c; (c = std::fgetc(file_)) != EOF;)
-            text += static_cast<char>(c);
-        return QString::fromStdString(text);
-    }
-
-private:
-    std::FILE *file_;
-    int saved_;
-};
-
-// The tooltip shown now, or none.
-QWidget *ShownToolTip() {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == u"qtooltip_label" && widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-// The text a tooltip shows, without its markup.
-QString ToolTipText(const QString &toolTip) {
-    QTextDocument document;
-    document.setHtml(toolTip);
-    return document.toPlainText().trimmed();
-}
-
-// The tooltip (its markup) the window shows while the pointer rests at `point` of `widget`, or
-// none; it is hidden again before this returns.
-QString ToolTipAt(QWidget *widget, QPoint point) {
-    const auto hidden = [] {
-        QToolTip::hideText();
-        return QTest::qWaitFor([] { return ShownToolTip() == nullptr; });
-    };
-    if (!hidden())
-        return u"(an earlier tooltip stays)"_s;
-    QHelpEvent rest(QEvent::ToolTip, point, widget->mapToGlobal(point));
-    QApplication::sendEvent(widget, &rest);
-    // None within a second is none.
-    QWidget *tip = nullptr;
-    const bool shown = QTest::qWaitFor([&] { return (tip = ShownToolTip()) != nullptr; }, 1000);
-    const QString text = shown ? static_cast<QLabel *>(tip)->text() : QString();
-    return hidden() ? text : u"(the tooltip stays)"_s;
-}
-
-QString TodaysToolTip(const Fixture &f) {
-    return ToolTipAt(f.Label2(), f.Label2()->rect().center());
-}
-
-QString RowToolTip(const Fixture &f, int row) {
-    QListWidget *list = f.List1();
-    list->scrollToItem(list->item(row));
-    return ToolTipAt(list->viewport(), list->visualItemRect(list->item(row)).center());
-}
-
-// One failure of each kind the user can meet, for the message tests.
-const Failure Failures[] = {
-    {.kind = FailureKind::FileNotFound, .file = "/p/nittei.txt"},
-    {.kind = FailureKind::CannotRead, .file = "/p/nittei.txt", .systemError = EACCES},
-    {.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EACCES},
-    {.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = ENOSPC},
-    {.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EROFS},
-    {.kind = FailureKind::NotRegularFile, .file = "/p/nittei.txt"},
-    {.kind = FailureKind::TooLarge, .file = "/p/nittei.txt", .limit = schedule::ScheduleFileLimit},
-    {.kind = FailureKind::NotText, .file = "/p/nittei.txt"},
-    {.kind = FailureKind::NoConverter,
-     .file = "/p/nittei.txt",
-     .systemError = EINVAL,
-     .detail = "Shift_JIS"},
-    {.kind = FailureKind::TooManyItems, .file = "/p/nittei.txt", .limit = 366},
-    {.kind = FailureKind::AnotherUsersFile, .file = "/p/ichi.txt", .systemError = EPERM},
-    {.kind = FailureKind::AnotherUsersLink, .file = "/p/ichi.txt"},
-    {.kind = FailureKind::OutOfMemory},
-    {.kind = FailureKind::Unexpected, .detail = "clock unreadable"},
-    {.kind = FailureKind::NotRegularFile, .file = "/p/caf\xE9/nittei.txt"},
-};
-
-QColor Bgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-} // namespace
-
 class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        Fonts::SubstituteJapaneseGothic();
-        InstallAccessibility();
-    }
+    void initTestCase() { Fonts::SubstituteJapaneseGothic(); }
 
-    // A failure ends the program with QCoreApplication::exit(1), and closing the last window
-    // quits it; outside the application's loop either makes every later modal loop (a menu, a
-    // message box) return at once. A short run of the loop clears that before each test.
-    void init() {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        QCoreApplication::exec();
-    }
+    void init() { ClearPendingQuit(); }
 
     void windowHasItsCaptionAndFixedClientArea() {
         Fixture f;
@@ -260,8 +77,10 @@ private slots:
         QCOMPARE(control->font().family(), u"ＭＳ ゴシック"_s);
         QCOMPARE(control->font().pointSizeF(), points);
         QCOMPARE(control->font().weight(), bold ? QFont::Bold : QFont::Normal);
-        // The family is not on this machine; a Japanese gothic face stands in.
-        QCOMPARE(QFontInfo(control->font()).family(), u"IPAGothic"_s);
+        // The family is not on this machine; a face that covers Japanese stands in.
+        const QString family = QFontInfo(control->font()).family();
+        QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese),
+                 qPrintable(family));
         if (auto *label = qobject_cast<QLabel *>(control)) {
             QCOMPARE(label->text(), initialText);
             QVERIFY(label->autoFillBackground());
@@ -474,36 +293,38 @@ private slots:
         QVERIFY(Near(DarkestIn(image, QRect(17, 49, 45, 15)), Bgr(0x00000080)));
     }
 
-    void applyScheduleView_data() {
+    // A refresh replaces every row of the one before; the first row is selected, and a list
+    // without rows selects none.
+    void aRefreshReplacesTheRows_data() {
+        QTest::addColumn<int>("items"); // the schedule file's, E0, E1, ...
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("todayText");
         QTest::addColumn<int>("rowCount");
-        QTest::addColumn<int>("currentRow");
-        QTest::newRow("183 rows") << 183 << 0;
-        QTest::newRow("one row") << 1 << 0;
-        QTest::newRow("no rows") << 0 << -1;
+        QTest::addColumn<QString>("lastRow");
+        QTest::newRow("183 rows") << 183 << QDate(2009, 4, 7) << "E0" << 183 << "E182";
+        QTest::newRow("one row") << 183 << QDate(2009, 10, 7) << "期間外です。" << 1 << "終了";
+        QTest::newRow("no rows") << 100 << QDate(2009, 9, 5) << "" << 0 << "";
     }
 
-    void applyScheduleView() {
+    void aRefreshReplacesTheRows() {
+        QFETCH(int, items);
+        QFETCH(QDate, day);
+        QFETCH(QString, todayText);
         QFETCH(int, rowCount);
-        QFETCH(int, currentRow);
+        QFETCH(QString, lastRow);
         Fixture f;
-        schedule::ScheduleView view{0, false, "今日の試合", {}};
-        for (int i = 0; i < rowCount; ++i)
-            view.Rows.push_back(i == 0 && rowCount == 1 ? "終了" : "E" + std::to_string(i));
-        f.List1()->addItem(u"left over from before"_s);
-        f.Control<QLabel>("Label1_0")->setText(u"something else"_s);
-        f.form->ApplyScheduleView(view);
-        QCOMPARE(f.Label2()->text(), u"今日の試合"_s);
-        QCOMPARE(f.Control<QLabel>("Label1_0")->text(), u"Today"_s);
+        QVERIFY(f.Open(std::string(NumberedLines(366)).replace(0, 2, "left over")));
+        f.folder.Write("nittei.txt", NumberedLines(items));
+        f.today = year{day.year()} / day.month() / day.day();
+        f.form->Refresh();
+        QVERIFY(f.failures.empty());
+        QCOMPARE(f.Label2()->text(), todayText);
         QCOMPARE(f.List1()->count(), rowCount);
-        QCOMPARE(f.List1()->currentRow(), currentRow);
+        QCOMPARE(f.List1()->currentRow(), rowCount > 0 ? 0 : -1);
         QCOMPARE(f.List1()->selectedItems().size(), rowCount > 0 ? 1 : 0);
         if (rowCount > 0)
-            QCOMPARE(f.List1()->item(rowCount - 1)->text(),
-                     QString::fromStdString(view.Rows.back()));
-        if (rowCount == 183) {
-            f.form->show();
-            QVERIFY(f.List1()->verticalScrollBar()->isVisible());
-        }
+            QCOMPARE(f.List1()->item(rowCount - 1)->text(), lastRow);
+        QTRY_COMPARE(f.List1()->verticalScrollBar()->isVisible(), rowCount == 183);
     }
 
     void refreshShowsTheDay_data() {
@@ -692,14 +513,39 @@ private slots:
 
     void failedSaveOnCloseIsReportedAndKeepsTheWindow() {
         Fixture f;
-        f.folder.Write("nittei.txt", NumberedLines(183));
-        QVERIFY(f.form->Load());
-        f.form->show();
-        std::filesystem::remove_all(f.folder.path());
+        QVERIFY(f.Open());
+        std::filesystem::create_directory(f.folder / "ichi.txt");
         QVERIFY(!f.form->close());
         QCOMPARE(f.failures.size(), 1u);
-        QCOMPARE(f.failures[0].kind, FailureKind::CannotWrite);
+        QCOMPARE(f.failures[0].kind, FailureKind::NotRegularFile);
         QCOMPARE(f.failures[0].file, f.folder / "ichi.txt");
+        QCOMPARE(f.reportedFor.at(0), f.form.get());
+    }
+
+    // The program's folder, moved while the window is open, is still where its files are read and
+    // saved, though a new folder took its old name; removed, the user is told so.
+    void theProgramsFolderIsFollowedWhereverItMoves() {
+        Fixture f;
+        QVERIFY(f.Open());
+        const std::filesystem::path moved = f.folder.path().native() + " moved";
+        std::filesystem::rename(f.folder.path(), moved);
+        const TempFolder cleanUp(moved);
+        std::filesystem::create_directory(f.folder.path());
+        std::ofstream(moved / "nittei.txt", std::ios::binary) << "moved\r\n";
+        f.today = 2009y / April / 7;
+        f.form->move(120, 75);
+        f.form->Refresh();
+        QVERIFY(f.failures.empty());
+        QCOMPARE(f.Label2()->text(), u"moved"_s);
+        QCOMPARE(cleanUp.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
+        QCOMPARE(f.folder.FileCount(), 0);
+
+        std::filesystem::remove_all(moved);
+        QVERIFY(!f.form->close());
+        QCOMPARE(f.failures.size(), 1u);
+        QCOMPARE(f.failures[0].kind, FailureKind::ProgramFolderGone);
+        QCOMPARE(f.failures[0].file, f.folder.path());
+        QCOMPARE(f.folder.FileCount(), 0);
     }
 
     // No memory left, or any other exception, still ends in a report, never in an abort.
@@ -730,59 +576,13 @@ private slots:
             QCOMPARE(g.failures[0].detail, std::string("clock unreadable"));
     }
 
-    // At the session's end the place is saved as on closing. A failed save is shown only where
-    // the session manager lets the program ask the user, and written to standard error where
-    // not; either way the program goes on, for the session manager ends it.
-    void sessionEndSavesThePlace_data() {
-        QTest::addColumn<bool>("saveFails");
-        QTest::addColumn<bool>("mayAsk");
-        QTest::newRow("saved") << false << true;
-        QTest::newRow("fails, the user may be asked") << true << true;
-        QTest::newRow("fails, the user may not be asked") << true << false;
-    }
-
-    void sessionEndSavesThePlace() {
-        QFETCH(bool, saveFails);
-        QFETCH(bool, mayAsk);
-        Fixture f;
-        f.folder.Write("nittei.txt", NumberedLines(183));
-        QVERIFY(f.form->Load());
-        f.form->show();
-        f.form->move(120, 75);
-        if (saveFails)
-            std::filesystem::create_directory(f.folder / "ichi.txt");
-        int asked = 0;
-        const StandardErrorCapture errors;
-        QTimer::singleShot(0, [&] {
-            f.form->SaveBeforeSessionEnds([&] {
-                ++asked;
-                return mayAsk;
-            });
-            QTimer::singleShot(50, [] { QCoreApplication::exit(7); });
-        });
-        QCOMPARE(QCoreApplication::exec(), 7); // the program went on
-        QVERIFY(f.form->isVisible());
-        if (!saveFails) {
-            QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
-            QCOMPARE(asked, 0);
-            QVERIFY(f.failures.empty());
-            return;
-        }
-        QCOMPARE(asked, 1);
-        QCOMPARE(f.failures.size(), mayAsk ? 1u : 0u);
-        QCOMPARE(errors.Text().contains(u"Error 75"_s), !mayAsk);
-        if (mayAsk)
-            QCOMPARE(f.reportedFor.at(0), f.form.get());
-    }
-
     void entriesAreShownAsWritten() {
         Fixture f;
-        f.form->ApplyScheduleView({0, false, "<b>太字</b> &amp;", {"<i>x</i>"}});
-        f.form->show();
+        QVERIFY(f.OpenWithEntries({"<b>太字</b> &amp;", "<i>x</i>"}));
         QCOMPARE(f.Label2()->textFormat(), Qt::PlainText);
         QCOMPARE(f.Label2()->text(), u"<b>太字</b> &amp;"_s);
-        QCOMPARE(f.List1()->item(0)->text(), u"<i>x</i>"_s);
-        QCOMPARE(ToolTipText(RowToolTip(f, 0)), u"<i>x</i>"_s);
+        QCOMPARE(f.List1()->item(1)->text(), u"<i>x</i>"_s);
+        QCOMPARE(ToolTipText(RowToolTip(f, 1)), u"<i>x</i>"_s);
         QVERIFY(ToolTipText(TodaysToolTip(f)).startsWith(u"<b>太字</b> &amp;"_s));
     }
 
@@ -859,7 +659,7 @@ private slots:
                                     f.form->mapToGlobal(QPoint(100, 60)));
             QApplication::sendEvent(f.form.get(), &event);
         };
-        WithModal(openMenu, [&](QWidget *menu) {
+        QVERIFY(WithModal(openMenu, [&](QWidget *menu) {
             QStringList shown;
             for (QAction *action : menu->actions()) {
                 actions.append(action);
@@ -868,7 +668,7 @@ private slots:
                                                    : u"\t"_s + action->shortcut().toString()));
             }
             QCOMPARE(shown, items);
-        });
+        }));
         QCOMPARE(actions.size(), 2);
 
         f.form->move(60, 30);
@@ -880,12 +680,13 @@ private slots:
         actions[1]->trigger();
         QCOMPARE(f.opened, std::vector<std::filesystem::path>{f.folder / "nittei.txt"});
         f.openSucceeds = false;
-        WithModal([&] { actions[1]->trigger(); },
-                  [&](QWidget *box) {
-                      const QString text = static_cast<QMessageBox *>(box)->text();
-                      QVERIFY2(text.contains(noProgram), qPrintable(text));
-                      QVERIFY(text.contains(FailureMessage::ShownPath(f.folder / "nittei.txt")));
-                  });
+        QVERIFY(WithModal([&] { actions[1]->trigger(); },
+                          [&](QWidget *box) {
+                              const QString text = static_cast<QMessageBox *>(box)->text();
+                              QVERIFY2(text.contains(noProgram), qPrintable(text));
+                              QVERIFY(text.contains(
+                                  QString::fromStdString((f.folder / "nittei.txt").native())));
+                          }));
         QVERIFY(f.failures.empty());
         QVERIFY(f.form->isVisible()); // the program goes on
     }
@@ -901,7 +702,7 @@ private slots:
         std::string emoji;
         for (int i = 0; i < 3000; ++i)
             emoji += "\xF0\x9F\x98\x80"; // U+1F600, two UTF-16 units
-        f.form->ApplyScheduleView({0, false, longEntry, {longEntry, "", overlong, emoji}});
+        QVERIFY(f.OpenWithEntries({longEntry, "", overlong, emoji}));
         const QString entry = QString::fromStdString(longEntry);
         const QString shown = f.Label2()->text();
         QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
@@ -910,8 +711,6 @@ private slots:
                 f.Label2()->contentsRect().width());
         QCOMPARE(f.Label2()->geometry(), QRect(8, 24, 209, 17));
         QCOMPARE(f.Label2()->accessibleName(), entry);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         QVERIFY(ToolTipText(TodaysToolTip(f)).startsWith(entry));
         QCOMPARE(ToolTipText(RowToolTip(f, 0)), entry);
         QCOMPARE(RowToolTip(f, 1), QString());
@@ -926,7 +725,8 @@ private slots:
         QCOMPARE(f.List1()->accessibleName(), u"Schedule"_s);
 
         // An entry that fits is shown whole, with no "…".
-        f.form->ApplyScheduleView({0, false, "5/1(金) 札幌戦", {}});
+        f.folder.Write("nittei.txt", "5/1(金) 札幌戦\r\n");
+        f.form->Refresh();
         QCOMPARE(f.Label2()->text(), u"5/1(金) 札幌戦"_s);
     }
 
@@ -946,9 +746,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(bool, wraps);
         Fixture f;
-        f.form->ApplyScheduleView({0, false, entry.toStdString(), {entry.toStdString()}});
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QVERIFY(f.OpenWithEntries({entry.toStdString()}));
         const int half = f.form->screen()->availableGeometry().width() / 2;
         const QFontMetrics metrics(QToolTip::font());
         // The row's tooltip, then today's, which adds a line that says how to refresh.
@@ -987,11 +785,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
         const auto menuAt = [&](const std::function<void()> &open) {
             QPoint place;
-            WithModal(open, [&](QWidget *menu) {
+            const bool shown = WithModal(open, [&](QWidget *menu) {
                 place = menu->geometry().topLeft();
                 QCOMPARE(static_cast<QMenu *>(menu)->activeAction(), menu->actions().at(0));
             });
-            return place;
+            return shown ? place : QPoint(-9999, -9999);
         };
         const auto shiftF10 = [&] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
@@ -1068,228 +866,9 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, shown);
         Fixture f;
-        f.form->ApplyScheduleView({0, false, "", {entry.toStdString()}});
+        QVERIFY(f.OpenWithEntries({entry.toStdString()}));
         QCOMPARE(f.List1()->item(0)->text(), shown);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         QCOMPARE(ToolTipText(RowToolTip(f, 0)), shown);
-    }
-
-    // Today's entry says how to refresh, in its tooltip and to a screen reader, and only today's
-    // entry offers refreshing as its action.
-    void onlyTodaysEntryOffersRefresh() {
-        Fixture f;
-        f.folder.Write("nittei.txt", NumberedLines(183));
-        QVERIFY(f.form->Load());
-        f.form->show();
-        const QString hint = u"Double-click or press F5 to refresh."_s;
-        QVERIFY(ToolTipText(TodaysToolTip(f)).contains(hint));
-        for (QLabel *label : f.form->findChildren<QLabel *>()) {
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
-            QVERIFY(accessible);
-            QAccessibleActionInterface *actions = accessible->actionInterface();
-            const QStringList names = actions ? actions->actionNames() : QStringList();
-            if (label != f.Label2()) {
-                QVERIFY2(names.isEmpty(), qPrintable(label->objectName()));
-                continue;
-            }
-            QCOMPARE(names, QStringList{QAccessibleActionInterface::pressAction()});
-            QVERIFY(accessible->text(QAccessible::Description).contains(hint));
-            f.form->move(60, 30);
-            actions->doAction(names.at(0));
-            QTRY_COMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
-        }
-    }
-
-    // "Today" and "Schedule" are headings, each the label of what it heads. Today's entry names
-    // its heading as its label; the list (Qt's own accessible table, which has no relations)
-    // carries the heading as its name.
-    void headingsLabelWhatTheyHead() {
-        Fixture f;
-        const auto accessible = [&](const char *name) {
-            return QAccessible::queryAccessibleInterface(f.Control<QWidget>(name));
-        };
-        const struct {
-            const char *heading, *headed;
-        } pairs[] = {{"Label1_0", "Label2"}, {"Label1_1", "List1"}};
-        for (const auto &pair : pairs) {
-            QAccessibleInterface *heading = accessible(pair.heading);
-            QCOMPARE(heading->role(), QAccessible::Heading);
-            const auto labelFor = heading->relations(QAccessible::Labelled);
-            QCOMPARE(labelFor.size(), 1);
-            QCOMPARE(labelFor.at(0).first->object(), f.Control<QWidget>(pair.headed));
-        }
-        const auto labelledBy = accessible("Label2")->relations(QAccessible::Label);
-        QCOMPARE(labelledBy.size(), 1);
-        QCOMPARE(labelledBy.at(0).first->object(), f.Control<QWidget>("Label1_0"));
-        QCOMPARE(accessible("Label2")->role(), QAccessible::StaticText);
-        QCOMPARE(accessible("List1")->text(QAccessible::Name), u"Schedule"_s);
-    }
-
-    void platformsThatTellWindowPlaces_data() {
-        QTest::addColumn<QString>("platform");
-        QTest::addColumn<bool>("tells");
-        QTest::newRow("X11") << u"xcb"_s << true;
-        QTest::newRow("offscreen") << u"offscreen"_s << true;
-        QTest::newRow("Wayland") << u"wayland"_s << false;
-        QTest::newRow("Wayland with EGL") << u"wayland-egl"_s << false;
-    }
-
-    void platformsThatTellWindowPlaces() {
-        QFETCH(QString, platform);
-        QFETCH(bool, tells);
-        QCOMPARE(PlatformKnowsWindowPlaces(platform), tells);
-    }
-
-    // Every failure's message names the file and says what to do, in the user's language, with
-    // the error number as it always was.
-    void failureMessagesInTheUsersLanguage_data() {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<int>("failure"); // index into the table of failureMessages()
-        QTest::addColumn<QString>("words");
-        QTest::addColumn<QString>("neverSaid"); // advice that cannot be followed; empty: none
-        const std::filesystem::path folder = "/p";
-        const struct {
-            const char *en;
-            const char *ja;
-            const char *neverSaid = "";
-        } rows[] = {
-            {"Error 53\n\nCannot find the schedule file \"/p/nittei.txt\".\nPut nittei.txt in "
-             "the program's folder \"/p\"",
-             "エラー 53\n\n予定表ファイル「/p/nittei.txt」が見つかりません。\nnittei.txt "
-             "をプログラムのフォルダー「/p」"},
-            {"Error 75\n\nCannot read the file \"/p/nittei.txt\": Permission denied.",
-             "エラー 75\n\nファイル「/p/nittei.txt」を読み込めません"},
-            {"Error 75\n\nCannot save the window's place in the file \"/p/ichi.txt\": Permission "
-             "denied.\nThe window's place was not saved; it opens where it was last saved.\nKeep "
-             "the program in a folder you can write to",
-             "エラー 75\n\nウィンドウの位置をファイル「/p/ichi.txt」に保存できません"},
-            {"No space left on device.\nThe window's place was not saved; it opens where it was "
-             "last saved.\nFree some space on the disk",
-             "ディスクの空き容量を増やしてください", "close the window again"},
-            {"Read-only file system.\nThe window's place was not saved; it opens where it was "
-             "last saved.\nThe disk is read-only",
-             "読み取り専用", "make this folder writable"},
-            {"Error 75\n\n\"/p/nittei.txt\" is not a plain file",
-             "エラー 75\n\n「/p/nittei.txt」は通常のファイルではありません"},
-            {"Error 75\n\nThe file \"/p/nittei.txt\" is larger than 16 MiB",
-             "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読み込める上限の 16 MiB"},
-            {"Error 75\n\nThe file \"/p/nittei.txt\" is not plain text",
-             "エラー 75\n\nファイル「/p/nittei.txt」はテキストファイルではありません"},
-            {"Error 75\n\nCannot read the file \"/p/nittei.txt\" as Shift_JIS: the system has no "
-             "converter for it (Invalid argument).\nSave the file as UTF-8",
-             "エラー 75\n\nファイル「/p/nittei.txt」を Shift_JIS として読み込めません"},
-            {"Error 9\n\nThe schedule file \"/p/nittei.txt\" holds more than 366 entries.\nA "
-             "comma outside double quotes",
-             "エラー 9\n\n予定表ファイル「/p/nittei.txt」の項目が 366 件を超えています。"},
-            {"Error 75\n\nCannot save the window's place in the file \"/p/ichi.txt\": another "
-             "user owns it",
-             "エラー 75\n\nウィンドウの位置をファイル「/p/ichi.txt」に保存できません。このファイル"
-             "はほかのユーザーのもので",
-             "make this folder writable"},
-            {"Error 75\n\n\"/p/ichi.txt\" is a symbolic link that another user made.",
-             "エラー 75\n\n「/p/ichi.txt」は、ほかのユーザーが作ったシンボリックリンクです。"},
-            {"Error 7\n\nThere is not enough memory.", "エラー 7\n\nメモリが不足しています。"},
-            {"Error 51\n\nSomething went wrong that the program did not expect: clock unreadable.",
-             "エラー 51\n\n予期しないエラーが発生しました（clock unreadable）。"},
-            {"Error 75\n\n\"/p/caf\uFFFD/nittei.txt\" is not a plain file",
-             "エラー 75\n\n「/p/caf\uFFFD/nittei.txt」は通常のファイルではありません"},
-        };
-        static_assert(std::size(rows) == std::size(Failures));
-        for (std::size_t i = 0; i < std::size(rows); ++i) {
-            QTest::addRow("en %zu", i) << u"en_US"_s << int(i) << QString::fromUtf8(rows[i].en)
-                                       << QString::fromUtf8(rows[i].neverSaid);
-            QTest::addRow("ja %zu", i)
-                << u"ja_JP"_s << int(i) << QString::fromUtf8(rows[i].ja) << QString();
-        }
-    }
-
-    void failureMessagesInTheUsersLanguage() {
-        QFETCH(QString, locale);
-        QFETCH(int, failure);
-        QFETCH(QString, words);
-        QFETCH(QString, neverSaid);
-        const Translations translations{QLocale(locale)};
-        QCOMPARE(translations.japanese(), locale == u"ja_JP");
-        const QString text = FailureMessage::Text(Failures[failure]);
-        QVERIFY2(text.contains(words), qPrintable(text));
-        if (!neverSaid.isEmpty())
-            QVERIFY2(!text.contains(neverSaid), qPrintable(text));
-    }
-
-    // English comes first where the user's languages put it before Japanese.
-    void languageFollowsTheUsersOrder_data() {
-        QTest::addColumn<QStringList>("languages");
-        QTest::addColumn<bool>("japanese");
-        QTest::newRow("Japanese") << QStringList{u"ja-JP"_s, u"ja"_s} << true;
-        QTest::newRow("Japanese before English") << QStringList{u"ja"_s, u"en"_s} << true;
-        QTest::newRow("English before Japanese") << QStringList{u"en-US"_s, u"ja"_s} << false;
-        QTest::newRow("German, then Japanese") << QStringList{u"de"_s, u"ja"_s} << true;
-        QTest::newRow("the C locale") << QStringList{u"C"_s, u"ja"_s} << false;
-        QTest::newRow("none") << QStringList{} << false;
-    }
-
-    void languageFollowsTheUsersOrder() {
-        QFETCH(QStringList, languages);
-        QFETCH(bool, japanese);
-        QCOMPARE(Translations::WantsJapanese(languages), japanese);
-    }
-
-    // The system's own texts stay as they are in every language.
-    void systemTextsStayInEveryLanguage_data() {
-        QTest::addColumn<QString>("locale");
-        QTest::newRow("en") << "en_US";
-        QTest::newRow("ja") << "ja_JP";
-    }
-
-    void systemTextsStayInEveryLanguage() {
-        QFETCH(QString, locale);
-        const Translations translations{QLocale(locale)};
-        Fixture f;
-        QCOMPARE(f.form->windowTitle(), u"Today's Vandro 2009"_s);
-        QCOMPARE(f.Label2()->text(), u"Today Game"_s);
-        QCOMPARE(f.Control<QLabel>("Label1_1")->text(), u"Schedule"_s);
-        f.folder.Write("nittei.txt", NumberedLines(183));
-        f.today = 2026y / December / 12;
-        QVERIFY(f.form->Load());
-        QCOMPARE(f.Control<QLabel>("Label1_0")->text(), u"Today"_s);
-        QCOMPARE(f.Label2()->text(), u"期間外です。"_s);
-        QCOMPARE(f.Rows(), QStringList{u"終了"_s});
-    }
-
-    // The platform is chosen from the environment, before any application exists; the offscreen
-    // platform of this test is put back afterwards.
-    void platformFollowsTheSession_data() {
-        QTest::addColumn<QByteArray>("chosen"); // QT_QPA_PLATFORM before; empty: unset
-        QTest::addColumn<QByteArray>("wayland");
-        QTest::addColumn<QByteArray>("display");
-        QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM after; empty: unset
-        QTest::newRow("wayland with XWayland") << QByteArray() << QByteArray("wayland-0")
-                                               << QByteArray(":0") << QByteArray("xcb;wayland");
-        QTest::newRow("wayland alone")
-            << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray("wayland;xcb");
-        QTest::newRow("X11 session")
-            << QByteArray() << QByteArray() << QByteArray(":0") << QByteArray();
-        QTest::newRow("user's choice stays") << QByteArray("wayland") << QByteArray("wayland-0")
-                                             << QByteArray(":0") << QByteArray("wayland");
-    }
-
-    void platformFollowsTheSession() {
-        QFETCH(QByteArray, chosen);
-        QFETCH(QByteArray, wayland);
-        QFETCH(QByteArray, display);
-        QFETCH(QByteArray, platform);
-        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"),
-                                    qgetenv("DISPLAY")};
-        const char *names[] = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"};
-        const QByteArray values[] = {chosen, wayland, display};
-        for (int i = 0; i < 3; ++i)
-            values[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], values[i]);
-        ChoosePlatform();
-        const QByteArray after = qgetenv("QT_QPA_PLATFORM");
-        for (int i = 0; i < 3; ++i)
-            saved[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
-        QCOMPARE(after, platform);
     }
 
 private:

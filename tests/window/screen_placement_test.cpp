@@ -39,6 +39,8 @@ private slots:
             << QRect({-900, 300}, size) << leftOfMain << QPoint(-900, 300);
         QTest::newRow("across both screens")
             << QRect({-100, 300}, size) << leftOfMain << QPoint(-100, 300);
+        QTest::newRow("wholly on the second screen")
+            << QRect({1500, 700}, size) << leftOfMain << QPoint(1500, 700);
         QTest::newRow("below the smaller left screen")
             << QRect({-900, 800}, size) << leftOfMain << QPoint(-900, 744 - 195);
         QTest::newRow("no screens at all") << QRect({5, 6}, size) << Areas{} << QPoint(5, 6);
@@ -61,6 +63,11 @@ private slots:
             << QRect({1600, 800}, size) << apart << QPoint(2000, 700 - 195);
         QTest::newRow("nearer the first of two screens")
             << QRect({1100, 800}, size) << apart << QPoint(1000 - 230, 700 - 195);
+        // Nearer by distance, not by the sum of the two gaps: 300 pixels right of the first
+        // screen, 200 right of and 200 below the second (283 pixels away).
+        const Areas upperRight{{0, 0, 1000, 700}, {1728, -801, 1000, 702}};
+        QTest::newRow("nearer by distance, though not by the sum of the gaps")
+            << QRect({1299, 100}, size) << upperRight << QPoint(1728, -801 + 702 - 195);
         const Areas stacked{{0, 0, 1000, 500}, {0, 500, 1000, 500}};
         QTest::newRow("overlapping the lower screen more")
             << QRect({990, 420}, size) << stacked << QPoint(1000 - 230, 500);
