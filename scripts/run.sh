@@ -2,7 +2,9 @@
 # Builds the program and starts it, with the sample schedule beside it when it has none.
 #   scripts/run.sh [YYYY-MM-DD]
 # The date shows the window as on that day (the season is 2009). Without a display, the program
-# runs in a virtual X server and a screenshot of its window is saved instead.
+# runs in a virtual X server and a screenshot of its window is saved instead. Run it as the user
+# who will use the window: it builds and runs as that user, and asks for sudo only to install
+# missing packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +16,7 @@ fi
 
 bash scripts/install-deps.sh cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland \
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libicu-dev fonts-ipafont-gothic faketime \
-    xvfb xdotool imagemagick
+    xvfb xdotool x11-utils imagemagick
 
 cmake --preset app >/dev/null
 cmake --build --preset app
@@ -25,7 +27,10 @@ program=$folder/season-schedule
 environment=()
 if [ -n "$day" ]; then
     faketime=$(compgen -G '/usr/lib/*/faketime/libfaketime.so.1' | head -n 1)
-    environment=(NO_FAKE_STAT=1 "FAKETIME=@$day $(date +%H:%M:%S)" "LD_PRELOAD=$faketime")
+    # Only the date is faked: file times and the monotonic clock (read in the signal handler)
+    # stay true.
+    environment=(NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "FAKETIME=@$day $(date +%H:%M:%S)"
+                 "LD_PRELOAD=$faketime")
 fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -58,13 +63,31 @@ export DISPLAY=":$number"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$runtime}
 env "${environment[@]}" "$program" &
 pid=$!
+# The window of the program's caption that is a normal window: a message box has the same caption.
+window_of_kind() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid "$pid" --name "^Today's Vandro 2009\$" \
+                2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1" &&
+            { echo "$id"; return 0; }
+    done
+    return 0
+}
 window=""
+box=""
 for _ in $(seq 100); do
-    window=$(xdotool search --all --onlyvisible --pid "$pid" --name "Vandro" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
+    window=$(window_of_kind NORMAL)
+    box=$(window_of_kind DIALOG)
+    [ -n "$window$box" ] && break
     kill -0 "$pid" 2>/dev/null || { echo "The program ended before showing its window." >&2; exit 1; }
     sleep 0.1
 done
+if [ -n "$box" ]; then
+    shot=$PWD/build/app/season-schedule-message.png
+    import -window "$box" "$shot"
+    echo "The program showed a message instead of its window; its picture: $shot" >&2
+    exit 1
+fi
 [ -n "$window" ] || { echo "The program showed no window." >&2; exit 1; }
 shot=$PWD/build/app/season-schedule.png
 # Taken once the window shows its background colour, not after a fixed wait.
