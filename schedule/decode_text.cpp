@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <iterator>
 #include <optional>
 
 namespace schedule {
@@ -25,6 +27,13 @@ constexpr const char *Iso2022JpConverter = "ISO_2022,locale=ja,version=3";
 // ICU's EUC-JP, with the NEC row 13 and the IBM extensions in rows 89 to 92 as Windows and nkf
 // write them, which the C library's EUC-JP converters turn into private-use characters.
 constexpr const char *EucJpConverter = "EUC-JP";
+// The C library's EUC-JP-MS, as gedit and other GLib programs write EUC-JP: the IBM extensions
+// in JIS X 0212's rows 83 and 84 (髙 is 8F F4 FB), where ICU's EUC-JP has none.
+constexpr const char *EucJpMsConverter = "EUC-JP-MS";
+
+// A text of which more than one character in this many is U+FFFD is taken for no text: a few
+// damaged bytes pass, text in an encoding the rule does not know (Chinese GBK: one in ten) fails.
+constexpr std::size_t MostCharactersPerReplacement = 20;
 
 // The length of the well-formed UTF-8 character that `text` starts with, or 0: no overlong
 // forms, no surrogates, nothing above U+10FFFF. (The C library's converter lets old five- and
@@ -95,57 +104,131 @@ bool HasJapaneseEscape(std::string_view bytes) {
     });
 }
 
-// Whether UTF-8 text holds a character that shows the bytes were no valid text in the encoding
-// the converter read: a private-use character (U+E000 to U+F8FF), which is what converters make
-// of user-defined rows, or a C1 control character (U+0080 to U+009F), which ICU's EUC-JP makes of
-// stray bytes 0x80 to 0x9F. No converter can be told to refuse them, hence this check.
+// The length in bytes of the character at `at` of UTF-8 text if it is one that shows the bytes
+// were no text in the encoding the converter read, else 0: a private-use character (U+E000 to
+// U+F8FF, and planes 15 and 16), which is what converters make of user-defined rows, or a C1
+// control character (U+0080 to U+009F), which ICU's EUC-JP makes of stray bytes 0x80 to 0x9F.
+// No converter can be told to refuse them, hence this check.
+std::size_t ForeignLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
+    };
+    switch (byte(0)) {
+    case 0xC2:
+        return byte(1) >= 0x80 && byte(1) <= 0x9F ? 2 : 0; // U+0080 to U+009F
+    case 0xEE:
+        return 3; // U+E000 to U+EFFF
+    case 0xEF:
+        return byte(1) >= 0x80 && byte(1) <= 0xA3 ? 3 : 0; // U+F000 to U+F8FF
+    case 0xF3:
+        return byte(1) >= 0xB0 ? 4 : 0; // U+F0000 to U+FFFFF
+    case 0xF4:
+        return 4; // U+100000 to U+10FFFF
+    }
+    return 0;
+}
+
+// Looks only where such a character can start, by find (memchr, many times faster than a loop
+// over every byte).
 bool HasCharacterOfNoText(std::string_view text) {
-    const auto second = [&](std::size_t at) { return static_cast<unsigned char>(text[at + 1]); };
-    if (text.find('\xEE') != std::string_view::npos)
-        return true; // U+E000 to U+EFFF
-    for (std::size_t at = text.find('\xEF'); at != std::string_view::npos && at + 1 < text.size();
-         at = text.find('\xEF', at + 1))
-        if (second(at) <= 0xA3)
-            return true; // U+F000 to U+F8FF
-    for (std::size_t at = text.find('\xC2'); at != std::string_view::npos && at + 1 < text.size();
-         at = text.find('\xC2', at + 1))
-        if (second(at) <= 0x9F)
-            return true; // U+0080 to U+009F
+    for (const char lead : {'\xC2', '\xEE', '\xEF', '\xF3', '\xF4'})
+        for (std::size_t at = text.find(lead); at != std::string_view::npos;
+             at = text.find(lead, at + 1))
+            if (ForeignLength(text, at) > 0)
+                return true;
     return false;
 }
 
-// The byte order of a file without a byte-order mark that holds NUL bytes, when it is UTF-16
-// text; nothing when it is no text. In UTF-16 an ASCII character is its byte beside a NUL byte:
-// the NUL comes second in little endian, first in big endian. Kanji such as 一 (U+4E00) and the
-// ideographic space (U+3000) put a NUL on the other side, so line ends decide first: CR and LF,
-// as units of one byte order, are never such a character's bytes in the other. Without line ends
-// the side every NUL byte is on decides. Text has no character U+0000, nor any other control
-// character but tab and line ends.
+// UTF-8 text with each NUL and each character of no text (ForeignLength) as U+FFFD: no step from
+// here to the window can then cut an entry at a NUL, or show a character that means nothing.
+std::string WithoutCharactersOfNoText(std::string text) {
+    if (text.find('\0') == std::string::npos && !HasCharacterOfNoText(text))
+        return text;
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::size_t length = text[at] == '\0' ? 1 : ForeignLength(text, at);
+        if (length == 0)
+            continue;
+        if (out.empty())
+            out.reserve(text.size() + 16);
+        out.append(text, copied, at - copied).append(ReplacementCharacter);
+        copied = at + length;
+        at = copied - 1;
+    }
+    if (copied == 0)
+        return text;
+    return out.append(text, copied);
+}
+
+// The line (from 1) that holds the byte at `at`: CR LF, CR and LF each end a line.
+std::size_t LineOf(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
+[[noreturn]] void ThrowNotText(const std::filesystem::path &source, std::string_view text,
+                               std::size_t at) {
+    throw Failure{.kind = FailureKind::NotText, .file = source, .line = LineOf(text, at)};
+}
+
+// Fails with NotText when much of the decoded text is U+FFFD: a window full of "�" tells the user
+// nothing, a message can tell them what to do.
+void CheckMostlyText(std::string_view text, const std::filesystem::path &source) {
+    const std::size_t first = text.find(ReplacementCharacter);
+    if (first == std::string_view::npos)
+        return;
+    std::size_t replacements = 0;
+    for (std::size_t at = first; at != std::string_view::npos;
+         at = text.find(ReplacementCharacter, at + ReplacementCharacter.size()))
+        ++replacements;
+    const auto characters =
+        static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    if (replacements * MostCharactersPerReplacement > characters)
+        ThrowNotText(source, text, first);
+}
+
+// The byte order of a file without a byte-order mark that holds NUL bytes, when its structure is
+// that of UTF-16 text; nothing when it is not. In UTF-16 every line end is a unit of its own, CR
+// or LF beside a NUL byte (0D 00 in little endian, 00 0D in big endian), so such units are most of
+// the bytes 0D and 0A the file holds, which in any other text are each a line end of their own; a
+// stray NUL beside one of those makes one such unit, not hundreds. Characters such as 」, 名 and
+// 不 (U+300D, U+540D, U+4E0D) have a byte 0D too, several of them in a short line: a third is
+// enough. A file without line ends is UTF-16 when more than half of its units are ASCII
+// characters of one byte order, their NUL byte on its side.
 std::optional<TextEncoding> Utf16ByteOrder(std::string_view bytes) {
-    bool littleLineEnd = false, bigLineEnd = false, nulSecond = false, nulFirst = false;
+    std::size_t littleLineEnds = 0, bigLineEnds = 0, littleAscii = 0, bigAscii = 0;
     const auto isLineEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        littleLineEnd |= second == 0 && isLineEnd(first);
-        bigLineEnd |= first == 0 && isLineEnd(second);
-        nulFirst |= first == 0;
-        nulSecond |= second == 0;
+        littleLineEnds += second == 0 && isLineEnd(first);
+        bigLineEnds += first == 0 && isLineEnd(second);
+        littleAscii += second == 0 && first != 0 && first < 0x80;
+        bigAscii += first == 0 && second != 0 && second < 0x80;
     }
-    TextEncoding order;
-    if (littleLineEnd != bigLineEnd)
-        order = littleLineEnd ? TextEncoding::Utf16LittleEndian : TextEncoding::Utf16BigEndian;
-    else if (!littleLineEnd && nulFirst != nulSecond)
-        order = nulSecond ? TextEncoding::Utf16LittleEndian : TextEncoding::Utf16BigEndian;
-    else
+    const auto lineEndBytes =
+        static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [&](char c) {
+            return isLineEnd(static_cast<unsigned char>(c));
+        }));
+    const std::size_t units = bytes.size() / 2;
+    if (lineEndBytes > 0) {
+        if (littleLineEnds > bigLineEnds && 3 * littleLineEnds >= lineEndBytes)
+            return TextEncoding::Utf16LittleEndian;
+        if (bigLineEnds > littleLineEnds && 3 * bigLineEnds >= lineEndBytes)
+            return TextEncoding::Utf16BigEndian;
         return std::nullopt;
-    const std::size_t high = order == TextEncoding::Utf16LittleEndian ? 1 : 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto value = static_cast<unsigned char>(bytes[i + 1 - high]);
-        if (bytes[i + high] == 0 && value < 0x20 && value != '\t' && !isLineEnd(value))
-            return std::nullopt;
     }
-    return order;
+    if (2 * littleAscii > units && bigAscii == 0)
+        return TextEncoding::Utf16LittleEndian;
+    if (2 * bigAscii > units && littleAscii == 0)
+        return TextEncoding::Utf16BigEndian;
+    return std::nullopt;
 }
 
 DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
@@ -158,41 +241,104 @@ DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
         order};
 }
 
-} // namespace
+// Converts `bytes` piece by piece between their NUL bytes, each NUL kept in its place: a NUL
+// inside a character breaks only that character, and nothing after it is lost. `convert`
+// converts one piece, each byte that starts no valid character as U+FFFD.
+std::string ConvertAroundNuls(std::string_view bytes,
+                              const std::function<std::string(std::string_view)> &convert) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    for (std::size_t start = 0;;) {
+        const std::size_t nul = bytes.find('\0', start);
+        text += convert(bytes.substr(start, nul - start));
+        if (nul == std::string_view::npos)
+            return text;
+        text += '\0';
+        start = nul + 1;
+    }
+}
 
-DecodedText DecodeText(std::string_view bytes, const std::filesystem::path &source) {
+// The rule of decode_text.h, before the characters of no text are replaced.
+DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path &source) {
     if (bytes.starts_with(Utf8ByteOrderMark))
         return {CheckUtf8(bytes.substr(Utf8ByteOrderMark.size())), TextEncoding::Utf8};
     if (bytes.starts_with(Utf16LittleEndianMark))
         return DecodeUtf16(bytes.substr(2), TextEncoding::Utf16LittleEndian, source);
     if (bytes.starts_with(Utf16BigEndianMark))
         return DecodeUtf16(bytes.substr(2), TextEncoding::Utf16BigEndian, source);
-    if (bytes.find('\0') != std::string_view::npos) {
-        const std::optional<TextEncoding> order = Utf16ByteOrder(bytes);
-        if (!order)
-            throw Failure{.kind = FailureKind::NotText, .file = source};
-        return DecodeUtf16(bytes, *order, source);
+    const std::size_t firstNul = bytes.find('\0');
+    const bool hasNul = firstNul != std::string_view::npos;
+    if (hasNul) {
+        if (const std::optional<TextEncoding> order = Utf16ByteOrder(bytes))
+            return DecodeUtf16(bytes, *order, source);
     }
-    if (IsSevenBit(bytes)) {
-        if (!HasJapaneseEscape(bytes))
+    // A stray NUL changes nothing about what the other bytes are: each step asks it of the bytes
+    // without it, and the decoding keeps it in its place.
+    std::string withoutNuls;
+    if (hasNul)
+        std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(withoutNuls),
+                     [](char c) { return c != '\0'; });
+    const std::string_view rest = hasNul ? std::string_view(withoutNuls) : bytes;
+
+    if (IsSevenBit(rest)) {
+        if (!HasJapaneseEscape(rest))
             return {std::string(bytes), TextEncoding::Ascii};
         const char *name = EncodingName(TextEncoding::Iso2022Jp);
         return {*ConvertWithIcu(bytes, Iso2022JpConverter, InvalidBytes::Replace, source, name),
                 TextEncoding::Iso2022Jp};
     }
-    if (IsWellFormedUtf8(bytes))
-        return {std::string(bytes), TextEncoding::Utf8};
+    if (IsWellFormedUtf8(rest))
+        return {CheckUtf8(bytes), TextEncoding::Utf8};
+
+    // Each byte encoding in turn: valid, it is read around any NUL bytes.
+    const auto iconv = [&](const char *converter, TextEncoding encoding) {
+        return [&, converter, encoding](std::string_view piece) {
+            return *ConvertWithIconv(piece, converter, 1, InvalidBytes::Replace, source,
+                                     EncodingName(encoding));
+        };
+    };
+    const auto icu = [&](const char *converter, TextEncoding encoding) {
+        return [&, converter, encoding](std::string_view piece) {
+            return *ConvertWithIcu(piece, converter, InvalidBytes::Replace, source,
+                                   EncodingName(encoding));
+        };
+    };
+    const auto tryEncoding = [&](std::optional<std::string> text, TextEncoding encoding,
+                                 const std::function<std::string(std::string_view)> &convert)
+        -> std::optional<DecodedText> {
+        if (!text || HasCharacterOfNoText(*text))
+            return std::nullopt;
+        if (hasNul)
+            return DecodedText{ConvertAroundNuls(bytes, convert), encoding};
+        return DecodedText{std::move(*text), encoding};
+    };
     const char *cp932 = EncodingName(TextEncoding::Cp932);
-    std::optional<std::string> text =
-        ConvertWithIconv(bytes, Cp932Converter, 1, InvalidBytes::Refuse, source, cp932);
-    if (text && !HasCharacterOfNoText(*text))
-        return {std::move(*text), TextEncoding::Cp932};
     const char *eucJp = EncodingName(TextEncoding::EucJp);
-    text = ConvertWithIcu(bytes, EucJpConverter, InvalidBytes::Refuse, source, eucJp);
-    if (text && !HasCharacterOfNoText(*text))
-        return {std::move(*text), TextEncoding::EucJp};
-    return {*ConvertWithIconv(bytes, Cp932Converter, 1, InvalidBytes::Replace, source, cp932),
-            TextEncoding::Cp932};
+    if (auto decoded = tryEncoding(
+            ConvertWithIconv(rest, Cp932Converter, 1, InvalidBytes::Refuse, source, cp932),
+            TextEncoding::Cp932, iconv(Cp932Converter, TextEncoding::Cp932)))
+        return std::move(*decoded);
+    if (auto decoded =
+            tryEncoding(ConvertWithIcu(rest, EucJpConverter, InvalidBytes::Refuse, source, eucJp),
+                        TextEncoding::EucJp, icu(EucJpConverter, TextEncoding::EucJp)))
+        return std::move(*decoded);
+    if (auto decoded = tryEncoding(
+            ConvertWithIconv(rest, EucJpMsConverter, 1, InvalidBytes::Refuse, source, eucJp),
+            TextEncoding::EucJp, iconv(EucJpMsConverter, TextEncoding::EucJp)))
+        return std::move(*decoded);
+    // NUL bytes in what is no text of any encoding: a document of some other kind.
+    if (hasNul)
+        ThrowNotText(source, bytes, firstNul);
+    return {iconv(Cp932Converter, TextEncoding::Cp932)(bytes), TextEncoding::Cp932};
+}
+
+} // namespace
+
+DecodedText DecodeText(std::string_view bytes, const std::filesystem::path &source) {
+    DecodedText decoded = DecodeByTheRule(bytes, source);
+    decoded.text = WithoutCharactersOfNoText(std::move(decoded.text));
+    CheckMostlyText(decoded.text, source);
+    return decoded;
 }
 
 const char *EncodingName(TextEncoding encoding) noexcept {

@@ -35,6 +35,7 @@ struct Failure {
     std::string detail = {};         // see FailureKind
     std::string libraryError = {};   // a library's own name for its error where it has no errno
                                      // (ICU's "U_FILE_ACCESS_ERROR")
+    std::uintmax_t line = 0;         // NotText: the line of the first character that is no text
 };
 
 // The number shown with the message, as users of this kind of program know them.

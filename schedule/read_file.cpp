@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <string>
 
@@ -18,15 +19,22 @@ constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     throw Failure{.kind = FailureKind::CannotRead, .file = file, .systemError = error};
 }
 
-// The file, after any links, if it is a regular one; gives its size.
+// The file, after any links, if it is a regular one; gives its size. Opened by its whole path
+// where that fits the system's limit (the common case, and one call fewer), else by its name in its
+// opened folder.
 FileDescriptor OpenRegularFile(const std::filesystem::path &file, std::size_t &size) {
-    const std::filesystem::path parent = file.parent_path();
-    const FileDescriptor folder(
-        ::open(parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid())
-        ThrowCannotRead(file, errno);
+    FileDescriptor folder(-1);
+    std::filesystem::path name = file;
+    if (file.native().size() >= PATH_MAX) {
+        folder =
+            FileDescriptor(::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.valid())
+            ThrowCannotRead(file, errno);
+        name = file.filename();
+    }
     struct stat status;
-    FileDescriptor fd = OpenRegularFileAt(folder.get(), file.filename().c_str(), true, status);
+    FileDescriptor fd =
+        OpenRegularFileAt(folder.valid() ? folder.get() : AT_FDCWD, name.c_str(), true, status);
     if (!fd.valid() && errno == 0)
         throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
     if (!fd.valid())

@@ -15,6 +15,7 @@ ScheduleTable ReadScheduleFile(const std::filesystem::path &programFolder) {
 
 ScheduleTable ReadScheduleItems(ItemReader &reader) {
     ScheduleTable table;
+    table.reserve(ScheduleCapacity);
     while (!AtEnd(reader)) {
         if (table.size() >= ScheduleCapacity)
             throw Failure{.kind = FailureKind::TooManyItems,

@@ -2,6 +2,8 @@
 
 #include "schedule_file.h"
 
+#include <iterator>
+
 namespace schedule {
 
 SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept {
@@ -16,7 +18,7 @@ SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept {
 ScheduleView BuildScheduleView(std::chrono::year_month_day today,
                                const std::filesystem::path &programFolder) {
     const SeasonDay day = ComputeDayIndex(today); // the date is settled before the file is read
-    const ScheduleTable table = ReadScheduleFile(programFolder);
+    ScheduleTable table = ReadScheduleFile(programFolder);
     const auto index = static_cast<std::size_t>(day.DayIndex);
 
     ScheduleView view;
@@ -25,7 +27,9 @@ ScheduleView BuildScheduleView(std::chrono::year_month_day today,
     else if (index < table.size())
         view.TodayText = table[index]; // a day past the file's items has an empty entry
     if (index < table.size())
-        view.Rows.assign(table.begin() + static_cast<std::ptrdiff_t>(index), table.end());
+        view.Rows.assign(
+            std::make_move_iterator(table.begin() + static_cast<std::ptrdiff_t>(index)),
+            std::make_move_iterator(table.end()));
 
     // From the last day on, the list opens with the end marker in place of that day's entry.
     if (day.DayIndex == LastDayIndex) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <type_traits>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/utypes.h>
 
@@ -40,6 +41,17 @@ using IcuConverter = std::unique_ptr<UConverter, IcuCloser>;
                   .file = source,
                   .detail = shownName,
                   .libraryError = u_errorName(status)};
+}
+
+// Each invalid or unmapped character becomes U+FFFD: ICU's own substitute is U+001A, a control
+// character that shows nothing, for some converters (EUC-JP).
+void ReplaceWithReplacementCharacter(const void *, UConverterToUnicodeArgs *args, const char *,
+                                     int32_t, UConverterCallbackReason reason, UErrorCode *status) {
+    if (reason > UCNV_IRREGULAR)
+        return; // the converter is reset, closed or cloned: nothing to replace
+    *status = U_ZERO_ERROR;
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
 }
 
 } // namespace
@@ -84,10 +96,13 @@ std::optional<std::string> ConvertWithIcu(std::string_view bytes, const char *co
     const IcuConverter converter(ucnv_open(converterName, &status));
     if (U_FAILURE(status))
         ThrowIcuFailure(source, status, shownName);
-    // Refused: the conversion stops at the first invalid byte. Replaced: U+FFFD, ICU's default.
+    // Refused: the conversion stops at the first invalid byte. Replaced: U+FFFD.
     if (invalid == InvalidBytes::Refuse)
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                             &status);
+    else
+        ucnv_setToUCallBack(converter.get(), ReplaceWithReplacementCharacter, nullptr, nullptr,
+                            nullptr, &status);
     // A byte gives at most one character of three bytes (a half-width katakana in JIS).
     std::string out(3 * bytes.size() + 16, '\0');
     const int32_t length =

@@ -80,12 +80,6 @@ Start the program again. If it happens again, please report it.</source>
         <translation>このリンクを削除してください。位置はその後、専用のファイルに保存されます。</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; is not plain text: it holds zero bytes that are no part of UTF-16 text, as a word processor&apos;s or spreadsheet&apos;s document does.
-Save the schedule as plain text (UTF-8 or Shift_JIS) under this name, then start the program again.</source>
-        <translation>ファイル「%1」はテキストファイルではありません。ワープロや表計算ソフトの文書のように、UTF-16 のテキストではないゼロのバイトを含んでいます。
-予定表をこの名前でテキスト形式（UTF-8 または Shift_JIS）で保存してから、もう一度起動してください。</translation>
-    </message>
-    <message>
         <source>Cannot read the file &quot;%1&quot; as %2: the system has no converter for it (%3).
 Save the file as UTF-8 instead.</source>
         <translation>ファイル「%1」を %2 として読み込めません。このシステムにはその変換機能がありません（%3）。
@@ -134,6 +128,12 @@ Put the program and nittei.txt in a folder again, then start the program there.<
     <message>
         <source>Remove the link, or make it lead to a file in a folder that exists; the place is then saved.</source>
         <translation>このリンクを削除するか、存在するフォルダーのファイルを指すように直してください。位置はその後保存されます。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not text the program can read: from line %2 on, much of it is no character in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP or UTF-16, the encodings it tells apart. It may be a word processor&apos;s document, or text in another encoding.
+Open it in a text editor and save it as plain text in UTF-8 under this name, then start the program again.</source>
+        <translation>ファイル「%1」は、このプログラムが読めるテキストではありません。%2 行目以降の多くが、このプログラムが判別できる文字コード（UTF-8、Shift_JIS、EUC-JP、ISO-2022-JP、UTF-16）のどの文字にも当たりません。ワープロの文書か、別の文字コードのテキストかもしれません。
+テキストエディターで開き、この名前のまま UTF-8 のテキストとして保存してから、もう一度起動してください。</translation>
     </message>
 </context>
 <context>

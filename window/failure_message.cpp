@@ -86,11 +86,13 @@ QString FailureMessage::Explanation(const Failure &failure) {
             .arg(file, QLocale().formattedDataSize(static_cast<qint64>(failure.limit), 0,
                                                    QLocale::DataSizeIecFormat));
     case FailureKind::NotText:
-        return tr("The file \"%1\" is not plain text: it holds zero bytes that are no part of "
-                  "UTF-16 text, as a word processor's or spreadsheet's document does.\n"
-                  "Save the schedule as plain text (UTF-8 or Shift_JIS) under this name, then "
-                  "start the program again.")
-            .arg(file);
+        return tr("The file \"%1\" is not text the program can read: from line %2 on, much of it "
+                  "is no character in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP or UTF-16, the "
+                  "encodings it tells apart. It may be a word processor's document, or text in "
+                  "another encoding.\n"
+                  "Open it in a text editor and save it as plain text in UTF-8 under this name, "
+                  "then start the program again.")
+            .arg(file, QString::number(failure.line));
     case FailureKind::NoConverter:
         return tr("Cannot read the file \"%1\" as %2: the system has no converter for it (%3).\n"
                   "Save the file as UTF-8 instead.")

@@ -698,14 +698,36 @@ class EndToEnd(unittest.TestCase):
                 self.assertEqual(len(rows), 75)
                 self.assertEqual(program.close(window), 0)
 
+    def test_gedits_euc_jp_shows_its_ibm_kanji_and_a_stray_nul_changes_one_character(self):
+        # gedit's only EUC-JP is EUC-JP-MS, which writes 髙 and 﨑 in three bytes each.
+        with open(os.path.join(FIXTURES, "nittei-euc-jp-ms.txt"), "rb") as file:
+            gedit = file.read()
+        entry = "5/20(水) 横浜戦 18:00 本拠地（先発 髙橋・山﨑）"
+        with open(os.path.join(FIXTURES, "nittei-shift_jis.txt"), "rb") as file:
+            shift_jis = file.read()
+        with_nul = shift_jis[:1000] + b"\x00" + shift_jis[1000:]
+        for name, schedule, today, rows in (("EUC-JP-MS", gedit, entry, 140),
+                                            ("a stray NUL", with_nul, "5/20(水) 横浜戦 18:00 本拠地",
+                                             140)):
+            with self.subTest(name):
+                program = self.program(schedule).start("2009-05-20 12:00:00")
+                window = program.window()
+                labels, shown, _ = program.shown()
+                self.assertIn(today, labels)
+                self.assertEqual(shown[0], today)
+                self.assertEqual(len(shown), rows)
+                self.assertEqual(shown[-1], "10/6(火) 最終戦 大阪戦 18:00 本拠地")
+                self.assertEqual(program.close(window), 0)
+
     def test_a_document_that_is_no_text_is_named_as_such(self):
         # A word processor's document saved under the schedule's name.
         program = self.program(b"PK\x03\x04\x14\x00\x00\x00\x08\x00" + b"\x00" * 64).start(
             "2009-05-01 12:00:00")
         text = program.alert_text()
         self.assertIn("Error 75", text)
-        self.assertIn(f"The file \"{program.path('nittei.txt')}\" is not plain text", text)
-        self.assertIn("Save the schedule as plain text", text)
+        self.assertIn(f"The file \"{program.path('nittei.txt')}\" is not text the program can read: "
+                      "from line 1 on", text)
+        self.assertIn("save it as plain text in UTF-8", text)
         self.assertEqual(program.dismiss_alert(), 1)
 
     def test_japanese_user_gets_the_message_in_japanese(self):

@@ -1,8 +1,9 @@
 // Arbitrary bytes as a schedule file and as a position file, through every decoder (the seeds
 // hold each encoding). Besides the sanitizers' checks: the readers always move on, every text
-// they give is valid UTF-8, a file that is ASCII or UTF-8 by the decoding rule keeps its bytes, a
-// file is read whole up to the size limit and refused one byte above it, and every finite number
-// the program may write reads back as itself.
+// they give is valid UTF-8 without NUL, private-use or C1 control characters, each NUL byte gives
+// a U+FFFD (nothing after it is lost), a file that is ASCII or UTF-8 by the decoding rule keeps
+// its bytes but for those, a file is read whole up to the size limit and refused one byte above
+// it, and every finite number the program may write reads back as itself.
 
 #include "decode_text.h"
 #include "failure.h"
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace schedule;
 
@@ -68,22 +70,68 @@ bool StartsWithByteOrderMark(std::string_view bytes) {
            bytes.starts_with("\xFE\xFF");
 }
 
-// Every decoder gives valid UTF-8 or, only for a file with NUL bytes, NotText; ASCII and UTF-8
-// without a mark keep their bytes; the rule's order holds for UTF-8.
+// The characters of valid UTF-8 text, each as its code point.
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points.push_back(value);
+        i += length;
+    }
+    return points;
+}
+
+bool IsNoText(char32_t c) {
+    return c == 0 || (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+}
+
+// Valid UTF-8 text with each NUL, C1 and private-use character as U+FFFD.
+std::string WithReplacements(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string_view character = text.substr(i, length);
+        out += IsNoText(CodePoints(character)[0]) ? std::string_view("\xEF\xBF\xBD") : character;
+        i += length;
+    }
+    return out;
+}
+
+// Every decoder gives valid UTF-8 with no character of no text, or NotText with the line where
+// that starts; ASCII and UTF-8 without a mark keep their bytes but for the characters of no
+// text; each NUL outside UTF-16 leaves a U+FFFD, so that nothing after it is cut off; the
+// rule's order holds for UTF-8.
 void FuzzDecoding(const std::string &bytes) {
     try {
         const DecodedText decoded = DecodeText(bytes, "nittei.txt");
         Check(IsValidUtf8(decoded.text));
+        const std::vector<char32_t> points = CodePoints(decoded.text);
+        Check(std::none_of(points.begin(), points.end(), IsNoText));
+        const bool hasNul = bytes.find('\0') != std::string::npos;
+        const bool utf16 = decoded.encoding == TextEncoding::Utf16LittleEndian ||
+                           decoded.encoding == TextEncoding::Utf16BigEndian;
+        // (ISO-2022-JP's two-byte mode takes two NUL bytes as one character.)
+        const auto nuls = std::count(bytes.begin(), bytes.end(), '\0');
+        const auto replacements = std::count(points.begin(), points.end(), U'\uFFFD');
+        if (decoded.encoding == TextEncoding::Iso2022Jp)
+            Check(replacements >= (nuls + 1) / 2);
+        else if (!utf16)
+            Check(replacements >= nuls);
         const bool asItIs =
             decoded.encoding == TextEncoding::Ascii ||
-            (decoded.encoding == TextEncoding::Utf8 && !StartsWithByteOrderMark(bytes));
+            (decoded.encoding == TextEncoding::Utf8 && !StartsWithByteOrderMark(bytes) && !hasNul);
         if (asItIs)
-            Check(decoded.text == bytes);
-        if (!StartsWithByteOrderMark(bytes) && bytes.find('\0') == std::string::npos &&
-            IsValidUtf8(bytes) && IsBeyondAscii(bytes))
+            Check(decoded.text == WithReplacements(bytes));
+        if (!StartsWithByteOrderMark(bytes) && !hasNul && IsValidUtf8(bytes) &&
+            IsBeyondAscii(bytes))
             Check(decoded.encoding == TextEncoding::Utf8);
     } catch (const Failure &failure) {
-        Check(failure.kind == FailureKind::NotText && bytes.find('\0') != std::string::npos);
+        Check(failure.kind == FailureKind::NotText && failure.line >= 1);
     }
 }
 

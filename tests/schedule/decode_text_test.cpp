@@ -52,14 +52,19 @@ std::optional<std::string> Encode(const char *encoding, const std::string &text)
 DecodedText Decode(std::string_view bytes) { return DecodeText(bytes, "test.txt"); }
 
 // Files of the sample schedule saved by real tools (tests/fixtures/README.md says how), read as
-// the same 183 entries.
+// the same 183 entries. gedit's EUC-JP (EUC-JP-MS) writes IBM kanji in three bytes, which its
+// copy of the sample holds on 20 May.
 TEST(DecodeText, FilesOfEditorsAndConvertersGiveTheSchedule) {
     const std::vector<std::string> schedule = Items(ReadFixture(SAMPLE_SCHEDULE));
     ASSERT_EQ(schedule.size(), 183u);
+    std::vector<std::string> withIbmKanji = schedule;
+    withIbmKanji[43] = "5/20(水) 横浜戦 18:00 本拠地（先発 髙橋・山﨑）";
     const struct {
         const char *file;
         TextEncoding encoding;
+        bool ibmKanji = false;
     } files[] = {
+        {"nittei-euc-jp-ms.txt", TextEncoding::EucJp, true},
         {"nittei-shift_jis.txt", TextEncoding::Cp932},
         {"nittei-euc-jp.txt", TextEncoding::EucJp},
         {"nittei-iso-2022-jp.txt", TextEncoding::Iso2022Jp},
@@ -73,7 +78,7 @@ TEST(DecodeText, FilesOfEditorsAndConvertersGiveTheSchedule) {
         SCOPED_TRACE(f.file);
         const DecodedText decoded = Decode(ReadFixture(std::string(FIXTURES) + "/" + f.file));
         EXPECT_EQ(decoded.encoding, f.encoding) << EncodingName(decoded.encoding);
-        EXPECT_EQ(Items(decoded.text), schedule);
+        EXPECT_EQ(Items(decoded.text), f.ibmKanji ? withIbmKanji : schedule);
     }
     EXPECT_EQ(Decode(ReadFixture(SAMPLE_SCHEDULE)).encoding, TextEncoding::Utf8);
 }
@@ -152,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     Encodings, EveryEncoding,
     testing::Values(EncodingCase{"CodePage932", "CP932", "", TextEncoding::Cp932},
                     EncodingCase{"EucJp", "EUC-JP", "", TextEncoding::EucJp},
+                    EncodingCase{"EucJpMs", "EUC-JP-MS", "", TextEncoding::EucJp},
                     EncodingCase{"Iso2022Jp", "ISO-2022-JP", "", TextEncoding::Iso2022Jp},
                     EncodingCase{"Utf8", "UTF-8", "", TextEncoding::Utf8},
                     EncodingCase{"Utf8WithMark", "UTF-8", Bom, TextEncoding::Utf8},
@@ -180,7 +186,14 @@ TEST_P(EdgeFiles, GiveTheseItems) {
     EXPECT_EQ(Items(decoded.text), GetParam().items);
 }
 
-// UTF-16 units spelled out: "A" is 41 00 in little endian.
+// UTF-16 units spelled out: "A" is 41 00 in little endian. A few U+FFFD among a file's characters
+// are fine; one in two would make it no text, so the files that show one have a line of dashes
+// besides (Filler, in UTF-16 LittleEndianFiller or BigEndianFiller).
+const std::string Dashes(40, '-');
+const std::string Filler = Dashes + "\r\n";
+const std::string LittleEndianFiller = *Encode("UTF-16LE", Filler);
+const std::string BigEndianFiller = *Encode("UTF-16BE", Filler);
+
 INSTANTIATE_TEST_SUITE_P(
     Files, EdgeFiles,
     testing::Values(
@@ -190,26 +203,28 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"Utf16LittleEndianMarkAlone", "\xFF\xFE", TextEncoding::Utf16LittleEndian, {}},
         EdgeCase{"Utf16BigEndianMarkAlone", "\xFE\xFF", TextEncoding::Utf16BigEndian, {}},
         EdgeCase{"Utf16OddByteCount",
-                 std::string("\xFF\xFE"
-                             "A\0,\0B",
-                             7),
+                 "\xFF\xFE" + LittleEndianFiller + std::string("A\0,\0B", 5),
                  TextEncoding::Utf16LittleEndian,
-                 {"A", R}},
+                 {Dashes, "A", R}},
         EdgeCase{"Utf16OddByteCountWithoutMark",
-                 std::string("A\0,\0B", 5),
+                 LittleEndianFiller + std::string("A\0,\0B", 5),
                  TextEncoding::Utf16LittleEndian,
-                 {"A", R}},
+                 {Dashes, "A", R}},
+        EdgeCase{"Utf16OneLineWithoutMark",
+                 std::string("A\0,\0B\0", 6),
+                 TextEncoding::Utf16LittleEndian,
+                 {"A", "B"}},
         EdgeCase{"Utf16UnpairedHighSurrogate",
-                 std::string("\xFF\xFE"
-                             "A\0\x00\xD8"
-                             "B\0,\0C\0",
-                             12),
+                 "\xFF\xFE" + LittleEndianFiller +
+                     std::string("A\0\x00\xD8"
+                                 "B\0,\0C\0",
+                                 10),
                  TextEncoding::Utf16LittleEndian,
-                 {"A" + R + "B", "C"}},
+                 {Dashes, "A" + R + "B", "C"}},
         EdgeCase{"Utf16UnpairedLowSurrogate",
-                 std::string("\xFE\xFF\0A\xDC\x00\0B", 8),
+                 "\xFE\xFF" + BigEndianFiller + std::string("\0A\xDC\x00\0B", 6),
                  TextEncoding::Utf16BigEndian,
-                 {"A" + R + "B"}},
+                 {Dashes, "A" + R + "B"}},
         EdgeCase{"Utf16SurrogatePair",
                  std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6),
                  TextEncoding::Utf16LittleEndian,
@@ -224,33 +239,56 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("\x4E\x00\0\n\x4E\x8C\0\n", 8),
                  TextEncoding::Utf16BigEndian,
                  {"一", "二"}},
+        // A tab is text, in UTF-16 as anywhere.
+        EdgeCase{"Utf16WithATabWithoutMark",
+                 std::string("A\0\t\0B\0\r\0\n\0", 10),
+                 TextEncoding::Utf16LittleEndian,
+                 {"A\tB"}},
+        // A NUL character, in UTF-16 too, is U+FFFD.
+        EdgeCase{"Utf16NulCharacter",
+                 LittleEndianFiller + std::string("A\0\0\0B\0\r\0\n\0", 10),
+                 TextEncoding::Utf16LittleEndian,
+                 {Dashes, "A" + R + "B"}},
         EdgeCase{"Iso2022JpLoneEscapes",
-                 "\x1B$B$\"\x1B(B,A\x1B"
-                 "B,C\x1B\r\nD\r\n",
+                 Filler + "\x1B$B$\"\x1B(B,A\x1B" + "B,C\x1B\r\nD\r\n",
                  TextEncoding::Iso2022Jp,
-                 {"あ", "A" + R + "B", "C" + R, "D"}},
+                 {Dashes, "あ", "A" + R + "B", "C" + R, "D"}},
         EdgeCase{"Iso2022JpHalfCharacter",
-                 "\x1B$B$\"$\x1B(B,E\r\n",
+                 Filler + "\x1B$B$\"$\x1B(B,E\r\n",
                  TextEncoding::Iso2022Jp,
-                 {"あ" + R, "E"}},
+                 {Dashes, "あ" + R, "E"}},
         EdgeCase{
             "Iso2022JpHalfWidthKatakana", "\x1B(I123\x1B(B\r\n", TextEncoding::Iso2022Jp, {"ｱｲｳ"}},
+        // Each byte of half-width katakana gives three bytes of UTF-8: a long run of them must fit.
+        EdgeCase{"Iso2022JpLongHalfWidthKatakana",
+                 "\x1B(I" + std::string(3000, '1') + "\x1B(B\r\n",
+                 TextEncoding::Iso2022Jp,
+                 {[] {
+                     std::string kana;
+                     for (int i = 0; i < 3000; ++i)
+                         kana += "ｱ";
+                     return kana;
+                 }()}},
+        // The older escape to JIS X 0208 (of 1978), and JIS X 0212 (丂 is 30 21).
+        EdgeCase{"Iso2022JpOlderEscape", "\x1B$@$\"\x1B(B\r\n", TextEncoding::Iso2022Jp, {"あ"}},
+        EdgeCase{"Iso2022JpJisX0212", "\x1B$(D0!\x1B(B\r\n", TextEncoding::Iso2022Jp, {"丂"}},
         EdgeCase{"AsciiLoneEscapeKeptAsItIs", "A\x1B,B\r\n", TextEncoding::Ascii, {"A\x1B", "B"}},
         EdgeCase{"Cp932SecondByte5C", "\x95\x5C,\x83\x5C\r\n", TextEncoding::Cp932, {"表", "ソ"}},
         EdgeCase{"InvalidCp932ByteKeepsTheComma",
-                 "A\xFF,B\x81",
+                 Filler + "A\xFF,B\x81",
                  TextEncoding::Cp932,
-                 {"A" + R, "B" + R}},
+                 {Dashes, "A" + R, "B" + R}},
         // User-defined rows are no valid code page 932: ほんと in EUC-JP would be valid only
         // through one (F3 A4).
         EdgeCase{"EucJpNotTakenForUserDefinedCp932",
                  "\xA4\xDB\xA4\xF3\xA4\xC8",
                  TextEncoding::EucJp,
                  {"ほんと"}},
+        // Read by the last resort, a user-defined character is U+FFFD, never a private-use one.
         EdgeCase{"Cp932WithAUserDefinedCharacter",
-                 "\x8E\x8E\xF0\x40",
+                 Filler + "\x8E\x8E\xF0\x40",
                  TextEncoding::Cp932,
-                 {"試\xEE\x80\x80"}}),
+                 {Dashes, "試" + R}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Well-formed UTF-8 is UTF-8 by the Unicode rules: after a byte-order mark anything else shows as
@@ -269,15 +307,45 @@ TEST(DecodeText, Utf8IsCheckedByTheUnicodeRules) {
         {"lead bytes F5 to F7", "\xF5\x80\x80\x80\xF6\xF7", R + R + R + R + R + R},
         {"cut short", "\xE4\xBB", R + R},
     };
+    const std::string longer = Filler + Filler + Filler;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Decode(Bom + c.bytes).text, c.text);
-        EXPECT_NE(Decode("今日" + c.bytes).encoding, TextEncoding::Utf8);
+        EXPECT_EQ(Decode(Bom + longer + c.bytes).text, longer + c.text);
+        EXPECT_NE(Decode("今日" + longer + c.bytes).encoding, TextEncoding::Utf8);
     }
     // The one kind of code page 932 text that is also well-formed UTF-8: half-width katakana
     // alone, in pairs of a lead byte 0xC2..0xDF and a byte 0xA1..0xBF. ﾃｽ is read as UTF-8 "ý";
     // the README tells users to save such a file as UTF-8.
     EXPECT_EQ(Decode("\xC3\xBD").text, "\xC3\xBD");
+    // Text that ends inside a character is cut there, whatever follows it in memory.
+    const std::string memory = Bom + longer + "\xE6\x88\xA6";
+    const std::string_view cut = std::string_view(memory).substr(0, memory.size() - 1);
+    EXPECT_EQ(Decode(cut).text, longer + R + R);
+    EXPECT_EQ(Decode(cut.substr(3)).encoding, TextEncoding::Cp932);
+}
+
+// Private-use and C1 control characters are no text, in any encoding: each is U+FFFD.
+TEST(DecodeText, NoPrivateUseOrC1CharacterIsShown) {
+    const struct {
+        const char *name;
+        std::string bytes;
+    } files[] = {
+        {"UTF-8", Filler + Filler + Filler +
+                      "\xEE\x80\x80 \xEF\xA3\xBF \xC2\x85 \xF3\xB0\x80\x80 \xF4\x8F\xBF\xBD"},
+        {"UTF-8 after a mark",
+         Bom + Filler + Filler + Filler + "\xEE\x80\x80 \xEF\xA3\xBF \xC2\x85"},
+        {"UTF-16", "\xFF\xFE" + LittleEndianFiller + std::string("\x00\xE0 \0\x85\0", 6)},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string text = Decode(f.bytes).text;
+        EXPECT_EQ(text.find("\xEE"), std::string::npos);
+        EXPECT_EQ(text.find("\xEF\xA3"), std::string::npos);
+        EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
+        EXPECT_EQ(text.find("\xF3"), std::string::npos);
+        EXPECT_EQ(text.find("\xF4"), std::string::npos);
+        EXPECT_NE(text.find(R), std::string::npos);
+    }
 }
 
 // Code page 932 wins wherever it is valid. Short real lines in EUC-JP sometimes are, and then
@@ -305,25 +373,92 @@ TEST(DecodeText, CodePage932WinsWhereItIsValid) {
               TextEncoding::EucJp);
 }
 
-// NUL bytes that are no UTF-16 text: the document of another program, or a damaged file.
-TEST(DecodeText, NulBytesOutsideUtf16AreNoText) {
+// A stray NUL byte in a text file is read in the file's own encoding, as U+FFFD in its place, and
+// nothing after it is lost: after a byte-order mark, inside an entry, in a long file of each
+// encoding, at its end, even inside a character (which it breaks).
+TEST(DecodeText, AStrayNulIsAReplacementCharacter) {
+    EXPECT_EQ(Items(Decode(Bom + std::string("before\0after\r\n", 14) + Filler).text),
+              (std::vector<std::string>{"before" + R + "after", Dashes}));
+    const std::string sample = ReadFixture(SAMPLE_SCHEDULE);
+    const struct {
+        const char *file;
+        TextEncoding encoding;
+    } files[] = {
+        {"nittei-shift_jis.txt", TextEncoding::Cp932},
+        {"nittei-euc-jp.txt", TextEncoding::EucJp},
+        {"nittei-euc-jp-ms.txt", TextEncoding::EucJp},
+        {"nittei-iso-2022-jp.txt", TextEncoding::Iso2022Jp},
+        {"nittei-utf-8-bom.txt", TextEncoding::Utf8},
+        {nullptr, TextEncoding::Utf8}, // the sample itself
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.file ? f.file : "the UTF-8 sample");
+        const std::string bytes =
+            f.file ? ReadFixture(std::string(FIXTURES) + "/" + f.file) : sample;
+        const std::string text = Decode(bytes).text;
+        // At the end, and after the 10th line end.
+        std::size_t tenth = 0;
+        for (int line = 0; line < 10; ++line)
+            tenth = bytes.find('\n', tenth) + 1;
+        for (const std::size_t at : {bytes.size(), tenth, std::size_t{1000}}) {
+            SCOPED_TRACE(at);
+            const std::string withNul = bytes.substr(0, at) + '\0' + bytes.substr(at);
+            const DecodedText decoded = Decode(withNul);
+            EXPECT_EQ(decoded.encoding, f.encoding) << EncodingName(decoded.encoding);
+            const std::vector<std::string> items = Items(decoded.text);
+            if (at == bytes.size()) {
+                EXPECT_EQ(decoded.text, text + R);
+                continue;
+            }
+            EXPECT_EQ(items.size(), Items(text).size());
+            EXPECT_EQ(items.back(), Items(text).back()); // nothing lost after it
+            if (at == tenth) {
+                EXPECT_EQ(decoded.text.find(R), text.find(Items(text)[10]));
+            }
+        }
+    }
+}
+
+// No text: NUL bytes in what no encoding reads (a word processor's document, a picture), zeros
+// where a crash left them, or much of a file that reads as no character. The failure names the
+// line where it starts.
+TEST(DecodeText, WhatIsMostlyNoCharacterIsNoText) {
+    std::string random;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245 + 12345;
+        random += static_cast<char>(state >> 24);
+    }
+    std::string latin1Accents;
+    for (int i = 0; i < 20; ++i)
+        latin1Accents += "caf\xE9 \xE9t\xE9\r\n";
     const struct {
         const char *name;
         std::string bytes;
+        std::uintmax_t line; // 0: wherever it happens to be
     } files[] = {
         {"a zip archive (a word processor's document)",
-         std::string("PK\x03\x04\x14\0\0\0\x08\0", 10)},
-        {"UTF-8 padded with zeros", "試合\r\n" + std::string(8, '\0')},
-        {"UTF-16 with a NUL character", std::string("A\0\0\0B\0", 6)},
-        {"UTF-16 with a control character", std::string("A\0\x07\0\r\0\n\0", 8)},
-        {"line ends of both byte orders", std::string("A\0\r\0\0\n\0B", 8)},
-        {"NUL bytes on both sides without line ends", std::string("A\0\0B", 4)},
+         std::string("PK\x03\x04\x14\0\0\0\x08\0", 10) + std::string(64, '\0'), 1},
+        {"zeros", std::string(4096, '\0'), 1},
+        {"UTF-8 followed by zeros", "試合\r\n休み\r\n" + std::string(8, '\0'), 3},
+        {"NUL bytes on both sides without line ends", std::string("A\0\0B", 4), 1},
+        {"line ends of both byte orders", std::string("A\0\r\0\0\nB", 7), 1},
+        {"random bytes", random, 0},
+        {"Chinese in GBK",
+         Filler + *Encode("GBK", "今天的比赛在东京巨蛋举行，晚上六点开始。\n") +
+             *Encode("GBK", "下雨时比赛顺延到第二天。门票可以在售票处退款。\n"),
+         2},
+        {"mostly undecodable code page 932", Filler + "A\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 2},
+        {"Latin-1 accents", latin1Accents, 1},
     };
     for (const auto &f : files) {
         SCOPED_TRACE(f.name);
         const auto failure = ExpectFailure([&] { (void)Decode(f.bytes); }, FailureKind::NotText);
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->file, "test.txt");
+        if (f.line != 0) {
+            EXPECT_EQ(failure->line, f.line);
+        }
     }
 }
 

@@ -30,6 +30,10 @@ TEST_P(TextItems, SplitsAtTheRightBytes) {
 }
 
 const std::string R = "\xEF\xBF\xBD"; // U+FFFD
+// A line of plain text before the few bytes that show U+FFFD, so that they are not much of the
+// file (which would then be no text).
+const std::string Dashes(40, '-');
+const std::string Filler = Dashes + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, TextItems,
@@ -49,15 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
         // starts no character becomes U+FFFD without taking the comma or space after it.
         TextCase{"Cp932SecondByte5C", "\x95\x5C,\x83\x5C\x83\x74\x83\x67\r\n", {"表", "ソフト"}},
         TextCase{"InvalidByteBecomesReplacement",
-                 "A\xFF"
-                 "B,C\r\n",
-                 {"A" + R + "B", "C"}},
-        TextCase{"LeadByteBeforeCommaKeepsBoundary", "A\x81,B\r\n", {"A" + R, "B"}},
-        TextCase{"LeadByteBeforeSpaceKeepsSpace", "\x81 x\r\n", {R + " x"}},
+                 Filler + "A\xFF"
+                          "B,C\r\n",
+                 {Dashes, "A" + R + "B", "C"}},
+        TextCase{
+            "LeadByteBeforeCommaKeepsBoundary", Filler + "A\x81,B\r\n", {Dashes, "A" + R, "B"}},
+        TextCase{"LeadByteBeforeSpaceKeepsSpace", Filler + "\x81 x\r\n", {Dashes, R + " x"}},
         TextCase{"Utf8CommaAndQuotes", "今日,\"雨, 中止\"\r\n", {"今日", "雨, 中止"}},
         TextCase{"Utf8CutShortByComma",
-                 "\xEF\xBB\xBF\xE6\x88,\xF0\x9F\x98\x80",
-                 {R + R, "\xF0\x9F\x98\x80"}}),
+                 "\xEF\xBB\xBF" + Filler + "\xE6\x88,\xF0\x9F\x98\x80",
+                 {Dashes, R + R, "\xF0\x9F\x98\x80"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct NumberCase {

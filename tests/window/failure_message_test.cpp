@@ -71,9 +71,11 @@ const MessageCase Messages[] = {
     {{.kind = FailureKind::TooLarge, .file = "/p/nittei.txt", .limit = 16 * 1024 * 1024},
      "Error 75\n\nThe file \"/p/nittei.txt\" is larger than 16 MiB",
      "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読み込める上限の 16 MiB"},
-    {{.kind = FailureKind::NotText, .file = "/p/nittei.txt"},
-     "Error 75\n\nThe file \"/p/nittei.txt\" is not plain text",
-     "エラー 75\n\nファイル「/p/nittei.txt」はテキストファイルではありません"},
+    {{.kind = FailureKind::NotText, .file = "/p/nittei.txt", .line = 57},
+     "Error 75\n\nThe file \"/p/nittei.txt\" is not text the program can read: from line 57 on, "
+     "much of it is no character in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP or UTF-16",
+     "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読めるテキストではありません。57 "
+     "行目以降"},
     {{.kind = FailureKind::NoConverter,
       .file = "/p/nittei.txt",
       .systemError = EINVAL,

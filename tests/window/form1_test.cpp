@@ -586,6 +586,18 @@ private slots:
         QVERIFY(ToolTipText(TodaysToolTip(f)).startsWith(u"<b>太字</b> &amp;"_s));
     }
 
+    // Nothing from the file to the window cuts an entry at a NUL byte: it shows as U+FFFD, and what
+    // follows it shows too, to the eye and to a screen reader.
+    void aNulInAnEntryCutsNothing() {
+        Fixture f;
+        f.today = 2009y / April / 7;
+        QVERIFY(f.Open("\xEF\xBB\xBF" + std::string("before\0after\r\n", 14) + NumberedLines(40)));
+        const QString shown = u"before\uFFFDafter"_s;
+        QCOMPARE(f.Label2()->text(), shown);
+        QCOMPARE(f.Label2()->accessibleName(), shown);
+        QCOMPARE(f.List1()->item(0)->text(), shown);
+    }
+
     void keyboardRefreshesAsTheDoubleClickDoes() {
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
