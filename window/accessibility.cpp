@@ -4,8 +4,11 @@
 #include "frame_lines.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,6 +18,16 @@ namespace {
 class Form1Accessible : public QAccessibleWidget {
 public:
     explicit Form1Accessible(Form1 *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    // While a popup menu is open it has the keyboard, and the window is not the active one: Qt
+    // would otherwise tell a screen reader the window was activated as the menu opens, which it
+    // then speaks after the menu's first item, as if the menu had closed.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (QApplication::activePopupWidget())
+            state.active = false;
+        return state;
+    }
 
     int childCount() const override { return static_cast<int>(Children().size()); }
     QAccessibleInterface *child(int index) const override {
@@ -30,7 +43,8 @@ public:
     }
 
 private:
-    // The controls, without the lines: decoration has nothing to say.
+    // The controls, without the lines (decoration has nothing to say), in reading order: top to
+    // bottom, each heading before what it heads.
     QList<QWidget *> Children() const {
         QList<QWidget *> children;
         for (QObject *object : widget()->children()) {
@@ -38,15 +52,19 @@ private:
             if (child && !child->isWindow() && !qobject_cast<FrameLines *>(child))
                 children.append(child);
         }
+        std::stable_sort(children.begin(), children.end(), [](QWidget *a, QWidget *b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
         return children;
     }
 };
 
 // The window's labels. "Today" and "Schedule" are headings, each the label of what it heads
-// (today's entry, the list). Today's entry is read by its accessible name, the whole entry
-// rather than what fits, and refreshing is its one action, as a double-click would. (A label's
-// interface is made while Qt constructs it, before it has its name and buddy, so which label it
-// is is asked only when needed.)
+// (today's entry, the list). Today's entry is a button: it is read by its accessible name, the
+// whole entry rather than what fits, and its description says how to refresh (a screen reader
+// speaks no label's description); refreshing is its one action, as a double-click, Space or
+// Return would. (A label's interface is made while Qt constructs it, before it has its name and
+// buddy, so which label it is is asked only when needed.)
 class Form1LabelAccessible : public QAccessibleWidget {
     Q_DECLARE_TR_FUNCTIONS(Form1LabelAccessible)
 
@@ -55,6 +73,8 @@ public:
         : QAccessibleWidget(label, QAccessible::StaticText), form_(form) {}
 
     QAccessible::Role role() const override {
+        if (IsTodaysEntry())
+            return QAccessible::Button;
         return Label()->buddy() ? QAccessible::Heading : QAccessible::StaticText;
     }
 

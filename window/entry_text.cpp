@@ -21,19 +21,15 @@ QString ShownEntry(std::string_view entry) {
     return text + QChar(0x2026);
 }
 
-QString ToolTipHtml(QStringList lines, int widthLimit, bool lastIsHint) {
-    const int hint = lastIsHint ? static_cast<int>(lines.size()) - 1 : -1;
-    QFont italic = QToolTip::font();
-    italic.setItalic(true);
+QString ToolTipHtml(QStringList lines, int widthLimit) {
+    const QFontMetrics metrics(QToolTip::font());
     int widest = 0;
     QStringList html;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
+    for (const QString &line : lines) {
+        if (line.isEmpty())
             continue;
-        const QFontMetrics metrics(i == hint ? italic : QToolTip::font());
-        widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
-        html.append(i == hint ? u"<i>"_s + lines[i].toHtmlEscaped() + u"</i>"_s
-                              : lines[i].toHtmlEscaped());
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+        html.append(line.toHtmlEscaped());
     }
     if (html.isEmpty())
         return {};

@@ -17,6 +17,6 @@ inline constexpr qsizetype ShownEntryLimit = 1000; // UTF-16 units
 
 // A tooltip of `lines`, shown as written (never as markup), in QToolTip's font: each line on one
 // line where the widest is at most `widthLimit` logical pixels wide, else all wrapped at that
-// width. The last line is in italics when `lastIsHint`. Empty lines are left out; no lines give
-// no tooltip.
-[[nodiscard]] QString ToolTipHtml(QStringList lines, int widthLimit, bool lastIsHint = false);
+// width. Plain text only: Japanese fonts have no italics, and a made-up slant reads badly.
+// Empty lines are left out; no lines give no tooltip.
+[[nodiscard]] QString ToolTipHtml(QStringList lines, int widthLimit);

@@ -3,42 +3,58 @@
 #include <QAccessible>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-constexpr int RingWidth = 2; // logical pixels
+// The ring's margin: one pixel for the ring, one between it and the rows.
+constexpr int RingMargin = 2; // logical pixels
 
-void DrawFocusRing(QPainter &painter, const QRect &area, const QPalette &palette) {
-    QPen pen(palette.color(QPalette::Active, QPalette::Highlight), RingWidth);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(area).adjusted(RingWidth / 2.0, RingWidth / 2.0, -RingWidth / 2.0,
-                                           -RingWidth / 2.0));
-}
+// The device pixel where logical pixel `v` begins.
+int DevicePixel(qreal v, qreal ratio) { return static_cast<int>(std::lround(v * ratio)); }
 
 } // namespace
 
-void FocusRingLabel::paintEvent(QPaintEvent *event) {
-    QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    DrawFocusRing(painter, rect(), palette());
+void DrawFocusRing(QPainter &painter, QRect area, const QPalette &palette) {
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const int thickness = std::max(1, static_cast<int>(std::floor(ratio)));
+    // In device pixels, so that the ring is as sharp and as thick on every side.
+    const int left = DevicePixel(area.left(), ratio), top = DevicePixel(area.top(), ratio);
+    const int right = DevicePixel(area.right() + 1, ratio) - thickness;
+    const int bottom = DevicePixel(area.bottom() + 1, ratio) - thickness;
+    const QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter.fillRect(QRect(left, top, right - left + thickness, thickness), colour);
+    painter.fillRect(QRect(left, bottom, right - left + thickness, thickness), colour);
+    painter.fillRect(QRect(left, top, thickness, bottom - top + thickness), colour);
+    painter.fillRect(QRect(right, top, thickness, bottom - top + thickness), colour);
+    painter.restore();
 }
 
-// Paints the rows (QListWidget draws them on its viewport here), then the ring over them.
-void FocusRingList::paintEvent(QPaintEvent *event) {
-    QListWidget::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(viewport());
-    DrawFocusRing(painter, viewport()->rect(), palette());
+FocusRingList::FocusRingList(QWidget *parent) : QListWidget(parent) {
+    setViewportMargins(RingMargin, RingMargin, RingMargin, RingMargin);
 }
 
-// The ring runs along the whole edge, beyond the rows that a change of focus repaints.
+// The list's own paint (its frame, and the margin around the rows), then the ring in the margin.
+bool FocusRingList::event(QEvent *event) {
+    const bool handled = QListWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        const QRect margin =
+            viewport()->geometry().adjusted(-RingMargin, -RingMargin, RingMargin, RingMargin);
+        QPainter painter(this);
+        painter.fillRect(margin, palette().color(QPalette::Base));
+        if (hasFocus())
+            DrawFocusRing(painter, margin, palette());
+    }
+    return handled;
+}
+
+// The ring lies outside the rows, which a change of focus repaints.
 void FocusRingList::focusInEvent(QFocusEvent *event) {
     QListWidget::focusInEvent(event);
-    viewport()->update();
+    update();
     if (QAccessible::isActive())
         QMetaObject::invokeMethod(this, &FocusRingList::ReportCurrentRow, Qt::QueuedConnection);
 }
@@ -53,9 +69,21 @@ void FocusRingList::ReportCurrentRow() {
     QAccessible::updateAccessibility(&focus);
 }
 
+// Qt reports a new current row to a screen reader as focused even while the list does not have
+// the focus: a refresh, which sets the row while today's entry has the focus, would then have
+// the screen reader speak the row, or nothing, instead of today's entry. Only the list with the
+// focus reports its row.
+void FocusRingList::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    if (hasFocus()) {
+        QListWidget::currentChanged(current, previous);
+        return;
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
 void FocusRingList::focusOutEvent(QFocusEvent *event) {
     QListWidget::focusOutEvent(event);
-    viewport()->update();
+    update();
 }
 
 // The selected row shows whether the window is active, whichever control has the focus (the

@@ -1,7 +1,9 @@
 #include "form1.h"
 
 #include "entry_text.h"
+#include "entry_tip.h"
 #include "failure_message.h"
+#include "fitted_label.h"
 #include "focus_ring.h"
 #include "fonts.h"
 #include "frame_lines.h"
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -22,6 +25,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -124,15 +128,65 @@ void PlaceAndColour(QWidget *control, const ControlLayout &layout, QPalette::Col
     control->setFont(LayoutFont(layout));
 }
 
-// A label of the layout; `Label` is QLabel, or a kind of it.
-template <typename Label = QLabel> Label *MakeLabel(QWidget *parent, const ControlLayout &layout) {
-    auto *label = new Label(QString::fromUtf8(layout.text), parent);
+// A label of the layout.
+FittedLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
+    auto *label = new FittedLabel(QString::fromUtf8(layout.text), parent);
     PlaceAndColour(label, layout, QPalette::Window, QPalette::WindowText);
     label->setAutoFillBackground(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(false);
     label->setTextFormat(Qt::PlainText); // entries are shown as written, never as markup
     return label;
+}
+
+// A line's pixels, each end included.
+QRect LinePixels(const LineLayout &line) {
+    return QRect(QPoint(Pixels(std::min(line.x1, line.x2)), Pixels(std::min(line.y1, line.y2))),
+                 QPoint(Pixels(std::max(line.x1, line.x2)), Pixels(std::max(line.y1, line.y2))));
+}
+
+consteval const LineLayout &LineOf(std::string_view name) {
+    for (const LineLayout &line : LineLayouts)
+        if (name == line.name)
+            return line;
+    throw "no line of that name";
+}
+
+// A heading's text: in the gap its frame's top line leaves it between the lines `before` and
+// `after`, a pixel clear of each, its ink centred on that line.
+void FitHeading(FittedLabel *heading, const LineLayout &before, const LineLayout &after) {
+    const QRect box = heading->geometry();
+    const int left = std::max(LinePixels(before).right() + 2, box.left());
+    const int right = std::min(LinePixels(after).left() - 2, box.right());
+    const QRect ink(left, box.top(), right - left + 1, box.height());
+    heading->Fit(ink.translated(-box.topLeft()), LinePixels(after).top() + 0.5 - box.top(),
+                 std::nullopt, heading->text());
+}
+
+// What the tallest entries hold: kanji, full-width brackets, digits and Latin descenders.
+const QString EntrySample = QStringLiteral("国終了（）gjpqy5/20");
+
+// Today's entry: its ring along the edge of what the frame lines leave of its box, its text a
+// pixel inside the ring.
+void FitTodaysEntry(FittedLabel *entry) {
+    const QRect box = entry->geometry();
+    QRect ring = box;
+    for (const LineLayout &layout : LineLayouts) {
+        const QRect line = LinePixels(layout);
+        if (!line.intersects(ring))
+            continue;
+        if (line.height() == 1 && line.top() == ring.bottom())
+            ring.setBottom(ring.bottom() - 1);
+        else if (line.height() == 1 && line.top() == ring.top())
+            ring.setTop(ring.top() + 1);
+        else if (line.width() == 1 && line.left() == ring.right())
+            ring.setRight(ring.right() - 1);
+        else if (line.width() == 1 && line.left() == ring.left())
+            ring.setLeft(ring.left() + 1);
+    }
+    ring.translate(-box.topLeft());
+    const QRect ink = ring.adjusted(2, 2, -2, -2);
+    entry->Fit(ink, ink.top() + ink.height() / 2.0, ring, EntrySample);
 }
 
 QList<QLine> LinesInPixels() {
@@ -221,11 +275,16 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Label1[1] = MakeLabel(this, LayoutOf("Label1_1"));
-    Label2 = MakeLabel<FocusRingLabel>(this, LayoutOf("Label2"));
+    Label2 = MakeLabel(this, LayoutOf("Label2"));
     Label1[0] = MakeLabel(this, LayoutOf("Label1_0"));
-    new FrameLines(LinesInPixels(), this);
-    // The list's frame is its own: above the "Schedule" heading's box and the lines.
+    auto *lines = new FrameLines(LinesInPixels(), this);
+    // The list's frame is its own: above the "Schedule" heading's box and the lines. Today's
+    // entry is above the "Today" heading's box, which reaches its top row, and under the lines.
     List1->raise();
+    Label2->stackUnder(lines);
+    FitHeading(Label1[0], LineOf("Line2"), LineOf("Line1"));
+    FitHeading(Label1[1], LineOf("Line8"), LineOf("Line6"));
+    FitTodaysEntry(Label2);
 
     // Today's entry takes the focus first, then the list, so that a screen reader speaks today's
     // entry as the window opens. Each heading labels what it heads, for a screen reader.
@@ -237,6 +296,7 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     List1->setAccessibleName(Label1[1]->text());
     Label2->setAccessibleDescription(RefreshHint());
     Label2->installEventFilter(this);
+    List1->installEventFilter(this);
     List1->viewport()->installEventFilter(this);
 
     //: Menu item (R is its access key): read the schedule file again and show today's entry.
@@ -257,7 +317,11 @@ Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureRe
     // One menu for the window's life: a screen reader keeps track of it between showings.
     menu_ = new QMenu(this);
     menu_->addActions({refreshAction_, openScheduleAction_});
+    menu_->installEventFilter(this);
+    entryTip_ = new EntryTip(this);
 }
+
+const QLabel *Form1::TodaysEntry() const { return Label2; }
 
 bool Form1::Load() {
     return RunHandlerSteps([this] { RefreshWindow(); });
@@ -269,15 +333,19 @@ void Form1::RefreshWindow() {
     const std::optional<WindowPosition> position = schedule::LoadWindowPosition(folder);
     ApplyScheduleView(view);
     MoveToSavedPlace(position);
-    FocusTodaysEntry();
+    // Moving there reports the focus by itself; already there, it is reported again.
+    const bool hadFocus = Label2->hasFocus();
+    Label2->setFocus();
+    if (hadFocus)
+        AnnounceTodaysEntry();
 }
 
 void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
+    entryTip_->hide(); // what it showed may be gone
     // Today's entry as far as it fits, with "…" where it does not; read whole by a screen reader
     // and in its tooltip.
     const QString today = ShownEntry(view.TodayText);
-    Label2->setText(
-        Label2->fontMetrics().elidedText(today, Qt::ElideRight, Label2->contentsRect().width()));
+    Label2->setText(Label2->fontMetrics().elidedText(today, Qt::ElideRight, Label2->TextWidth()));
     Label2->setAccessibleName(today);
     List1->clear();
     QStringList rows;
@@ -290,20 +358,43 @@ void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
         List1->setCurrentRow(0);
 }
 
-// After a refresh the keyboard focus is on today's entry, and a screen reader speaks it: when
-// the focus moves there, by the move. When it is there already, a screen reader takes the same
-// object's focus for no news and its name changes as no news either (Qt does not pass the new
-// name); so today's entry gets a new accessible object, as what it shows is new, and the focus
-// is reported on it.
-void Form1::FocusTodaysEntry() {
-    const bool hadFocus = Label2->hasFocus();
-    Label2->setFocus();
-    if (!hadFocus || !QAccessible::isActive())
+// After a refresh the keyboard focus is on today's entry, and a screen reader speaks it. A screen
+// reader takes the same object's focus for no news, and its name changing as no news either (Qt
+// does not pass the new name); so today's entry gets a new accessible object, as what it shows
+// is new, and the focus is reported on it. After a double-click the report waits a moment: a
+// screen reader (Orca) answers a mouse button by quietly taking the focused object under the
+// pointer for its own, and would take the new object so before the report, which it would then
+// take for no news.
+void Form1::AnnounceTodaysEntry() {
+    if (!QAccessible::isActive())
         return;
+    if (announceAfterClick_) {
+        announceAfterClick_ = false;
+        QTimer::singleShot(AnnounceDelayAfterClick, this, &Form1::AnnounceTodaysEntry);
+        return;
+    }
+    if (!Label2->hasFocus())
+        return; // the focus moved on meanwhile, and was reported where it went
     QAccessible::deleteAccessibleInterface(
         QAccessible::uniqueId(QAccessible::queryAccessibleInterface(Label2)));
     QAccessibleEvent focus(Label2, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+// Where the focus is, told to a screen reader again: after a menu closes without a choice, Qt
+// reports no focus, so the screen reader would not say where the user is back.
+void Form1::AnnounceFocusAgain() {
+    if (!QAccessible::isActive())
+        return;
+    if (Label2->hasFocus()) {
+        AnnounceTodaysEntry();
+        return;
+    }
+    if (List1->hasFocus() && List1->currentRow() >= 0) {
+        QAccessibleEvent focus(List1, QAccessible::Focus);
+        focus.setChild(List1->currentRow());
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 WindowPosition Form1::CurrentPosition() const {
@@ -342,6 +433,7 @@ QMargins Form1::FrameMargins() const {
 // now against the real frame.
 void Form1::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
+    entryTip_->hide(); // it belongs under an entry that has moved
     savedForSessionEnd_ = false;
     if (placeToCheck_ && FrameKnown())
         MoveToSavedPlace(placeToCheck_);
@@ -395,7 +487,19 @@ void Form1::contextMenuEvent(QContextMenuEvent *event) {
         ShowMenuFromKeyboard();
         return;
     }
-    menu_->exec(event->globalPos());
+    ShowMenu(event->globalPos());
+}
+
+// The menu at `place`, until the user chooses or dismisses it.
+void Form1::ShowMenu(QPoint place) {
+    chosenByKey_ = nullptr;
+    if (menu_->exec(place))
+        return; // the choice speaks for itself
+    if (chosenByKey_) {
+        chosenByKey_->trigger();
+        return;
+    }
+    AnnounceFocusAgain();
 }
 
 // From the keyboard the menu opens below the selected row when the list has the focus, below
@@ -407,13 +511,15 @@ void Form1::ShowMenuFromKeyboard() {
         place = List1->viewport()->mapToGlobal(List1->visualItemRect(row).bottomLeft());
     }
     menu_->setActiveAction(refreshAction_);
-    menu_->exec(place);
+    ShowMenu(place);
 }
 
 // A window manager's maximize or full screen would only surround the fixed controls with empty
 // colour (and put its own place in ichi.txt): the window stays as it is.
 void Form1::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        entryTip_->hide();
     constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (event->type() == QEvent::WindowStateChange && (windowState() & filling))
         setWindowState(windowState() & ~filling);
@@ -445,7 +551,37 @@ bool Form1::OpenInDefaultApplication(const std::filesystem::path &file) {
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Label2 && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        announceAfterClick_ = true;
         Refresh();
+        announceAfterClick_ = false;
+        return true;
+    }
+    // Today's entry is read as a button: Space and Return press it, as they press any button.
+    if (watched == Label2 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+             key->key() == Qt::Key_Enter)) {
+            Refresh();
+            return true;
+        }
+    }
+    if ((watched == Label2 || watched == List1) && event->type() == QEvent::KeyRelease)
+        ShowWholeEntryAfterKey(watched == List1, *static_cast<QKeyEvent *>(event));
+    // The entry shown whole from the keyboard goes with Escape, or as the focus moves on.
+    if ((watched == Label2 || watched == List1) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && entryTip_->isVisible()) {
+        entryTip_->hide();
+        return true;
+    }
+    if ((watched == Label2 || watched == List1) && event->type() == QEvent::FocusOut)
+        entryTip_->hide();
+    // F5 in the open menu refreshes, as the menu shows beside Refresh.
+    if (watched == menu_ && event->type() == QEvent::KeyPress &&
+        refreshAction_->shortcuts().contains(
+            QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()))) {
+        chosenByKey_ = refreshAction_;
+        menu_->hide();
         return true;
     }
     if ((watched == Label2 || watched == List1->viewport()) && event->type() == QEvent::ToolTip) {
@@ -473,11 +609,61 @@ void Form1::ShowToolTip(bool overToday, const QHelpEvent &help) {
     }
     const QScreen *pointerScreen = QGuiApplication::screenAt(help.globalPos());
     const int widthLimit = (pointerScreen ? pointerScreen : screen())->availableGeometry().width();
-    const QString text = ToolTipHtml(lines, widthLimit / 2, overToday);
+    const QString text = ToolTipHtml(lines, widthLimit / 2);
     if (text.isEmpty())
         QToolTip::hideText();
     else
         QToolTip::showText(help.globalPos(), text, owner, area);
+}
+
+// A cut entry that takes the focus by Tab, or becomes the current row by an arrow or page key,
+// shows whole, as under the pointer; Ctrl+F1 and Shift+F1 show any entry with the focus whole.
+// All when the key comes up, as any key hides a tooltip.
+void Form1::ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key) {
+    if (key.isAutoRepeat())
+        return; // shown once the key is let go
+    const bool f1 =
+        key.key() == Qt::Key_F1 && (key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    static constexpr int RowKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                      Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    const bool moved = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab ||
+                       (inList && std::find(std::begin(RowKeys), std::end(RowKeys), key.key()) !=
+                                      std::end(RowKeys));
+    if (f1 || moved)
+        ShowWholeEntryByKey(f1);
+}
+
+// The whole entry with the keyboard focus, in a tooltip just below it, as the pointer would show
+// it: today's entry with how to refresh, or the current row. Unless `evenIfWhole`, only an entry
+// the window cuts ("…"). It stays until a key, a click or the focus moving on hides it.
+void Form1::ShowWholeEntryByKey(bool evenIfWhole) {
+    QWidget *owner = Label2;
+    QRect area = Label2->rect();
+    QStringList lines = {Label2->accessibleName(), RefreshHint()};
+    bool cut = Label2->text() != Label2->accessibleName();
+    if (List1->hasFocus()) {
+        QListWidgetItem *row = List1->currentItem();
+        if (!row)
+            return;
+        owner = List1->viewport();
+        area = List1->visualItemRect(row);
+        lines = {row->text()};
+        // A row is as wide as its text; what the list shows of it, as wide as the list.
+        const int margin =
+            2 * (List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
+        const int shown = std::min(area.width(), List1->viewport()->width() - area.left());
+        cut = row->text().endsWith(QChar(0x2026)) ||
+              List1->fontMetrics().horizontalAdvance(row->text()) > shown - margin;
+    } else if (!Label2->hasFocus()) {
+        return;
+    }
+    if (!cut && !evenIfWhole) {
+        entryTip_->hide();
+        return;
+    }
+    QToolTip::hideText();
+    entryTip_->ShowAt(ToolTipHtml(lines, owner->screen()->availableGeometry().width() / 2),
+                      owner->mapToGlobal(area.bottomLeft() + QPoint(0, 1)));
 }
 
 // Runs one handler's steps and reports any failure to the user.

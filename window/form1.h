@@ -19,8 +19,11 @@
 #include <functional>
 #include <optional>
 
+class EntryTip;
+class FittedLabel;
 class QAction;
 class QHelpEvent;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -62,7 +65,7 @@ public:
     void SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser);
 
     // Today's entry, the control a screen reader's refresh action belongs to.
-    [[nodiscard]] const QLabel *TodaysEntry() const { return Label2; }
+    [[nodiscard]] const QLabel *TodaysEntry() const;
 
     static bool OpenInDefaultApplication(const std::filesystem::path &file);
 
@@ -78,9 +81,13 @@ private:
     void ApplyScheduleView(const schedule::ScheduleView &view);
     [[nodiscard]] schedule::WindowPosition CurrentPosition() const;
     void SavePlace();
-    void FocusTodaysEntry();
+    void AnnounceTodaysEntry();
+    void AnnounceFocusAgain();
+    void ShowMenu(QPoint place);
     void ShowMenuFromKeyboard();
     void ShowToolTip(bool overToday, const QHelpEvent &help);
+    void ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key);
+    void ShowWholeEntryByKey(bool evenIfWhole);
     void OpenScheduleFile();
     void MoveToSavedPlace(std::optional<schedule::WindowPosition> position);
     [[nodiscard]] bool FrameKnown() const;
@@ -97,11 +104,17 @@ private:
     std::optional<schedule::WindowPosition> placeToCheck_;
     // The place was saved as the session ends, and the window has not moved since.
     bool savedForSessionEnd_ = false;
+    // The refresh under way was asked for by a double-click (see AnnounceTodaysEntry).
+    bool announceAfterClick_ = false;
+    static constexpr int AnnounceDelayAfterClick = 300; // milliseconds
+    // The menu's action chosen by its key (F5) rather than by the menu itself.
+    QAction *chosenByKey_ = nullptr;
 
     QListWidget *List1;
-    std::array<QLabel *, 2> Label1; // 0: "Today", 1: "Schedule"
-    QLabel *Label2;                 // today's entry
+    std::array<FittedLabel *, 2> Label1; // 0: "Today", 1: "Schedule"
+    FittedLabel *Label2;                 // today's entry
     QAction *refreshAction_;
     QAction *openScheduleAction_;
     QMenu *menu_;
+    EntryTip *entryTip_; // an entry shown whole from the keyboard
 };

@@ -351,7 +351,7 @@ class Program:
 
         def walk(node):
             role = node.getRoleName()
-            if role in ("label", "heading"):
+            if role in ("label", "heading", "push button"):
                 labels.append(node.name)
             if role in ("list", "list box"):
                 for index in range(node.childCount):
@@ -791,12 +791,15 @@ class EndToEnd(unittest.TestCase):
         window = program.window()
         application = program.accessible()
         frame = wait_for("the frame", lambda: program.find("frame", CAPTION))
-        roles = [frame.getChildAtIndex(i).getRoleName() for i in range(frame.childCount)]
-        self.assertEqual(sorted(roles), ["heading", "heading", "label", "list"])
+        # In reading order: each heading before what it heads. Today's entry is a button.
+        children = [(frame.getChildAtIndex(i).getRoleName(), frame.getChildAtIndex(i).name)
+                    for i in range(frame.childCount)]
+        self.assertEqual(children, [("heading", "Today"), ("push button", "5/1(金) 札幌戦 18:00 本拠地"),
+                                    ("heading", "Schedule"), ("list", "Schedule")])
         self.assertIsNone(program.find("filler", root=application))
         schedule = program.find("list")
         self.assertEqual(schedule.name, "Schedule")
-        today = program.find("label", "5/1(金) 札幌戦 18:00 本拠地")
+        today = program.find("push button", "5/1(金) 札幌戦 18:00 本拠地")
         self.assertTrue(today.getState().contains(pyatspi.STATE_FOCUSED))
         self.assertIn("F5", today.description)
         # Each heading labels what it heads; today's entry is labelled by its heading.
@@ -812,41 +815,72 @@ class EndToEnd(unittest.TestCase):
         self.assert_refresh_saves_the_place_and_reads_again(
             program, window, lambda: action.doAction(0))
 
-    def assert_orca_speaks_todays_entry(self, reader, language, refresh_item):
+    def assert_orca_speaks_todays_entry(self, reader, language, refresh_item, hint):
+        """Orca speaks today's entry, with its heading and how to refresh it, as the window opens
+        and after every refresh however it is asked for; the menu without the window's name
+        after its item, and where the focus goes back when it closes."""
         entry = "Today 5/1(金) 札幌戦 18:00 本拠地"  # heading and entry, as one
         program = self.program().start("2009-05-01 12:00:00", environment={
             "LANG": language, "LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None})
         window = program.window()
-        reader.wait_for(entry)  # no key pressed
-        since = reader.mark()
-        program.key(window, "F5")  # from today's entry
-        reader.wait_for(entry, since)
-        since = reader.mark()
-        program.key(window, "Tab")  # the list, and its selected row, today's
-        reader.wait_for(entry.removeprefix("Today "), reader.wait_for("List", since))
-        since = reader.mark()
-        program.key(window, "F5")  # from the list
-        reader.wait_for(entry, since)
+        reader.wait_for(hint, reader.wait_for(entry))  # no key pressed
+        refreshes = [
+            ("F5 on today's entry", lambda: program.key(window, "F5")),
+            ("a double-click", lambda: program.double_click(window, 40, 30)),
+            ("a second double-click", lambda: program.double_click(window, 40, 30)),
+            ("Space on today's entry", lambda: program.key(window, "space")),
+        ]
+        for name, refresh in refreshes:
+            since = reader.mark()
+            refresh()
+            reader.wait_for(hint, reader.wait_for(entry, since))
+        for name, refresh in (("F5", lambda: program.key(window, "F5")),
+                              ("a double-click", lambda: program.double_click(window, 40, 30))):
+            since = reader.mark()
+            program.key(window, "Tab")  # the list, and its selected row, today's
+            reader.wait_for(entry.removeprefix("Today "), reader.wait_for("List", since))
+            since = reader.mark()
+            refresh()  # from the list
+            reader.wait_for(entry, since)
         # Flat review reaches the heading above today's entry.
         since = reader.mark()
         program.key(window, "KP_Up", "KP_Home")
         reader.wait_for("Today", since)
-        since = reader.mark()
+        # The menu: its first item is the last thing said; Escape says where the focus is back.
+        for focus in ("today's entry", "the list"):
+            if focus == "the list":
+                since = reader.mark()
+                program.key(window, "Tab")
+                reader.wait_for(entry.removeprefix("Today "), reader.wait_for("List", since))
+            since = reader.mark()
+            program.key(window, "shift+F10")
+            reader.wait_for(refresh_item, since)
+            time.sleep(1.5)
+            with reader.lock:
+                said = reader.said[since:]
+            self.assertIn(refresh_item, said[-1], f"with the focus on {focus}: {said}")
+            since = reader.mark()
+            x("xdotool", "key", "Escape")
+            reader.wait_for(entry if focus == "today's entry" else "5/1(金) 札幌戦 18:00 本拠地",
+                            since)
+        # F5 in the open menu refreshes.
         program.key(window, "shift+F10")
-        reader.wait_for(refresh_item, since)
-        x("xdotool", "key", "Escape")
+        since = reader.mark()
+        x("xdotool", "key", "F5")
+        reader.wait_for(entry, since)
         self.assertEqual(program.close(window), 0)
 
     @unittest.skipUnless(shutil.which("orca"), "orca is not installed")
     def test_orca_speaks_todays_entry_on_opening_and_after_every_refresh(self):
-        for language, refresh_item in (("en_US.UTF-8", "Refresh"),
-                                       ("ja_JP.UTF-8", "最新の情報に更新")):
+        for language, refresh_item, hint in (
+                ("en_US.UTF-8", "Refresh", "Double-click or press F5 to refresh."),
+                ("ja_JP.UTF-8", "最新の情報に更新", "ダブルクリックするか F5 キーを押すと、最新の情報に更新します。")):
             with self.subTest(language):
                 root = tempfile.mkdtemp(prefix="season-schedule-orca-")
                 self.addCleanup(shutil.rmtree, root, ignore_errors=True)
                 reader = ScreenReader(root)
                 try:
-                    self.assert_orca_speaks_todays_entry(reader, language, refresh_item)
+                    self.assert_orca_speaks_todays_entry(reader, language, refresh_item, hint)
                 finally:
                     reader.stop()
 
@@ -1016,7 +1050,8 @@ class EndToEnd(unittest.TestCase):
                     x("wmctrl", "-i", "-r", window, "-b", "add," + state)
                     time.sleep(1)
                     wait_for(f"the window to stay as it was after {state}",
-                             lambda: program.client_geometry(window) == shown, timeout=5)
+                             lambda: program.client_geometry(window) == shown and
+                             program.frame_corner(window) == (200, 100), timeout=5)
                 self.assertEqual(program.close(window), 0)
                 self.assertEqual(program.read("ichi.txt"), b" 1500 \r\n 3000 \r\n")
 

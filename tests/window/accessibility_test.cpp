@@ -58,6 +58,30 @@ private slots:
         QCOMPARE(f.failures[0].kind, FailureKind::FileNotFound);
     }
 
+    // The window's parts come in reading order, each heading before what it heads; today's entry
+    // is a button that says how to refresh; while a menu is open the window is not the active
+    // one (it would otherwise be announced as activated as the menu opens).
+    void thePartsComeInReadingOrder() {
+        Fixture f;
+        QVERIFY(f.Open());
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(f.form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QStringList order;
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface *child = window->child(i);
+            QCOMPARE(window->indexOfChild(child), i);
+            order.append(child->object()->objectName());
+        }
+        QCOMPARE(order, QStringList({u"Label1_0"_s, u"Label2"_s, u"Label1_1"_s, u"List1"_s}));
+        QAccessibleInterface *today = QAccessible::queryAccessibleInterface(f.Label2());
+        QCOMPARE(today->role(), QAccessible::Button);
+        QCOMPARE(today->text(QAccessible::Name), u"E24"_s);
+        QCOMPARE(today->text(QAccessible::Description), u"Double-click or press F5 to refresh."_s);
+        QVERIFY(window->state().active);
+        QVERIFY(WithModal([&] { QTest::keyClick(f.Label2(), Qt::Key_F10, Qt::ShiftModifier); },
+                          [&](QWidget *) { QVERIFY(!window->state().active); }));
+    }
+
     // "Today" and "Schedule" are headings, each the label of what it heads. Today's entry names
     // its heading as its label; the list (Qt's own accessible table, which has no relations)
     // carries the heading as its name.

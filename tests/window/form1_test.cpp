@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -75,7 +76,10 @@ private slots:
         QCOMPARE(control->palette().color(isList ? QPalette::Base : QPalette::Window), background);
         QCOMPARE(control->palette().color(isList ? QPalette::Text : QPalette::WindowText), text);
         QCOMPARE(control->font().family(), u"ＭＳ ゴシック"_s);
-        QCOMPARE(control->font().pointSizeF(), points);
+        // The layout's size, or a little less where the font's glyphs would not fit its box.
+        QVERIFY2(control->font().pointSizeF() <= points &&
+                     control->font().pointSizeF() >= points - 1,
+                 qPrintable(QString::number(control->font().pointSizeF())));
         QCOMPARE(control->font().weight(), bold ? QFont::Bold : QFont::Normal);
         // The family is not on this machine; a face that covers Japanese stands in.
         const QString family = QFontInfo(control->font()).family();
@@ -128,7 +132,7 @@ private slots:
         const auto ringShown = [&](QWidget *control) {
             const QImage image = f.form->grab().toImage();
             const QPoint edge = control == f.List1()
-                                    ? f.List1()->viewport()->mapTo(f.form.get(), QPoint(0, 40))
+                                    ? f.List1()->viewport()->mapTo(f.form.get(), QPoint(-2, 40))
                                     : control->geometry().topLeft() + QPoint(0, 8);
             return image.pixelColor(edge * image.devicePixelRatio()) == ring;
         };
@@ -141,6 +145,120 @@ private slots:
         QVERIFY(!ringShown(f.Label2()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.Label2());
+    }
+
+    // No focus ring covers a character or a frame line, none is broken, and no character touches
+    // a ring or a frame line: the headings sit in their frames' gaps, today's entry inside its
+    // ring, with each Japanese font Debian ships. Run at a scale of 1, 1.5 and 2.
+    void theRingsAndLinesCoverNoCharacter_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("required"); // installed by the test command
+        QTest::newRow("IPA") << u"IPAGothic"_s << true;
+        QTest::newRow("Noto") << u"Noto Sans CJK JP"_s << true;
+        QTest::newRow("VL") << u"VL Gothic"_s << false;
+        QTest::newRow("Takao") << u"TakaoGothic"_s << false;
+    }
+
+    void theRingsAndLinesCoverNoCharacter() {
+        QFETCH(QString, family);
+        QFETCH(bool, required);
+        if (!QFontDatabase::hasFamily(family)) {
+            if (required)
+                QFAIL(qPrintable(family + u" is not installed"_s));
+            QSKIP("the font is not installed");
+        }
+        QFont::removeSubstitutions(JapaneseFontFamily);
+        QFont::insertSubstitution(JapaneseFontFamily, family);
+        const auto restore = qScopeGuard([] { Fonts::SubstituteJapaneseGothic(); });
+        Fixture f;
+        const std::string tall = "5/20(水) 横浜戦 18:00 本拠地（先発 髙橋・山﨑） gjpqy";
+        QVERIFY(f.OpenWithEntries({tall, tall, "終了"}));
+        QCOMPARE(QFontInfo(f.Label2()->font()).family(), family);
+        const QImage entryFocused = f.form->grab().toImage();
+        f.List1()->setFocus();
+        const QImage listFocused = f.form->grab().toImage();
+        const qreal ratio = entryFocused.devicePixelRatio();
+        const auto device = [ratio](const QRect &logical) {
+            return QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio)
+                .toAlignedRect();
+        };
+        const QColor window = Bgr(0x00C0FFC0), base = Bgr(0x00FFFFC0), line = Qt::black;
+        const QColor ring = f.form->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto pixels = [](const QImage &image, const QRect &area, auto keep) {
+            QList<QPoint> found;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (keep(image.pixelColor(x, y)))
+                        found.append(QPoint(x, y));
+            return found;
+        };
+        const auto touching = [](const QList<QPoint> &a, const QList<QPoint> &b) {
+            for (const QPoint &p : a)
+                for (const QPoint &q : b)
+                    if (std::abs(p.x() - q.x()) <= 1 && std::abs(p.y() - q.y()) <= 1)
+                        return true;
+            return false;
+        };
+
+        // Today's entry: its ring is whole and is all that differs; its text keeps clear of it.
+        const QRect entry = device(f.Label2()->geometry());
+        QList<QPoint> ringPixels;
+        for (int y = entry.top(); y <= entry.bottom(); ++y)
+            for (int x = entry.left(); x <= entry.right(); ++x) {
+                if (entryFocused.pixelColor(x, y) == listFocused.pixelColor(x, y))
+                    continue;
+                QCOMPARE(listFocused.pixelColor(x, y), window); // the ring covers nothing
+                QCOMPARE(entryFocused.pixelColor(x, y), ring);
+                ringPixels.append(QPoint(x, y));
+            }
+        QVERIFY(!ringPixels.isEmpty());
+        QRect ringBox;
+        for (const QPoint &p : ringPixels)
+            ringBox |= QRect(p, QSize(1, 1));
+        for (int x = ringBox.left(); x <= ringBox.right(); ++x) {
+            QCOMPARE(entryFocused.pixelColor(x, ringBox.top()), ring);
+            QCOMPARE(entryFocused.pixelColor(x, ringBox.bottom()), ring);
+        }
+        for (int y = ringBox.top(); y <= ringBox.bottom(); ++y) {
+            QCOMPARE(entryFocused.pixelColor(ringBox.left(), y), ring);
+            QCOMPARE(entryFocused.pixelColor(ringBox.right(), y), ring);
+        }
+        const QList<QPoint> entryInk =
+            pixels(listFocused, entry, [&](const QColor &c) { return c != window && c != line; });
+        QVERIFY(!entryInk.isEmpty());
+        QVERIFY2(!touching(entryInk, ringPixels), "the entry's text touches its ring");
+
+        // The list: its ring lies in a margin of its own around the rows, on nothing but that
+        // margin. (The style marks the current row of a list with the focus in a way of its own.)
+        const QRect list = device(f.List1()->geometry());
+        const QRect rows = device(QRect(f.List1()->viewport()->mapTo(f.form.get(), QPoint(0, 0)),
+                                        f.List1()->viewport()->size()));
+        int listRing = 0;
+        for (int y = list.top(); y <= list.bottom(); ++y)
+            for (int x = list.left(); x <= list.right(); ++x) {
+                if (rows.contains(x, y) ||
+                    entryFocused.pixelColor(x, y) == listFocused.pixelColor(x, y))
+                    continue;
+                QCOMPARE(entryFocused.pixelColor(x, y), base);
+                QCOMPARE(listFocused.pixelColor(x, y), ring);
+                ++listRing;
+            }
+        QVERIFY(listRing > 0);
+
+        // The headings: clear of the frame lines they interrupt.
+        const QRect whole = entryFocused.rect();
+        const QList<QPoint> lines =
+            pixels(entryFocused, whole, [&](const QColor &c) { return c == line; });
+        for (const char *name : {"Label1_0", "Label1_1"}) {
+            QRect heading = device(f.Control<QWidget>(name)->geometry());
+            for (const QRect &below : {entry, list}) // a heading's box reaches under them
+                if (heading.contains(heading.left(), below.top()))
+                    heading.setBottom(below.top() - 1);
+            const QList<QPoint> ink = pixels(
+                entryFocused, heading, [&](const QColor &c) { return c != window && c != line; });
+            QVERIFY2(!ink.isEmpty(), name);
+            QVERIFY2(!touching(ink, lines), name);
+        }
     }
 
     // The selected row has the highlight colour while the window is active, wherever the focus
@@ -785,6 +903,73 @@ private slots:
             QToolTip::hideText();
             QTRY_VERIFY(ShownToolTip() == nullptr);
         }
+    }
+
+    // A cut entry reached by the keyboard shows whole just below it, as under the pointer (WCAG
+    // 1.4.13): today's entry by Shift+Tab, a row by Tab or an arrow key; any entry by Ctrl+F1 or
+    // Shift+F1. Escape or the next key hides it; the focus a refresh moves shows nothing.
+    void aCutEntryReachedByTheKeyboardShowsWhole() {
+        Fixture f;
+        const QString cut =
+            u"7/24(金) オールスター第1戦 札幌ドーム 18:00 試合開始 雨天中止の場合は翌日に順延"_s;
+        QVERIFY(f.OpenWithEntries({cut.toStdString(), "短い", cut.toStdString()}));
+        const auto tip = [](int wait = 1000) {
+            QWidget *shown = nullptr;
+            (void)QTest::qWaitFor([&] { return (shown = ShownToolTip()) != nullptr; }, wait);
+            return shown;
+        };
+        const auto textOf = [](QWidget *shown) {
+            return shown ? ToolTipText(static_cast<QLabel *>(shown)->text()) : QString();
+        };
+        QCOMPARE(tip(300), nullptr);              // opening shows none
+        QTest::keyClick(f.Label2(), Qt::Key_Tab); // the list's first row, cut
+        QWidget *shown = tip();
+        QCOMPARE(textOf(shown), cut);
+        const QRect row = f.List1()->visualItemRect(f.List1()->item(0));
+        const QPoint below = f.List1()->viewport()->mapToGlobal(row.bottomLeft());
+        QVERIFY2(std::abs(shown->y() - below.y()) <= 4 && std::abs(shown->x() - below.x()) <= 4,
+                 qPrintable(u"%1,%2 not at %3,%4"_s.arg(shown->x())
+                                .arg(shown->y())
+                                .arg(below.x())
+                                .arg(below.y())));
+        QTest::keyClick(f.List1(), Qt::Key_Escape);
+        QTRY_COMPARE(ShownToolTip(), nullptr);
+        QTest::keyClick(f.List1(), Qt::Key_Down); // whole: nothing
+        QCOMPARE(tip(300), nullptr);
+        QTest::keyClick(f.List1(), Qt::Key_F1, Qt::ControlModifier); // whole, but asked for
+        QCOMPARE(textOf(tip()), u"短い"_s);
+        QTest::keyClick(f.List1(), Qt::Key_Down); // cut again
+        QCOMPARE(textOf(tip()), cut);
+        QTest::keyClick(f.List1(), Qt::Key_Tab, Qt::ShiftModifier); // today's entry, cut
+        QCOMPARE(QApplication::focusWidget(), f.Label2());
+        const QString today = textOf(tip());
+        QVERIFY2(today.startsWith(cut) && today.contains(u"F5"_s), qPrintable(today));
+        f.form->Refresh(); // the focus stays where it is, and nothing shows by itself
+        QTRY_COMPARE(ShownToolTip(), nullptr);
+        QCOMPARE(tip(300), nullptr);
+        QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ShiftModifier);
+        QVERIFY(textOf(tip()).startsWith(cut));
+    }
+
+    // Today's entry is read as a button, and Space and Return press it as they press any button:
+    // a refresh, as a double-click. F5 in the open menu closes it and refreshes.
+    void todaysEntryIsPressedAsAButtonAndF5WorksInTheMenu() {
+        Fixture f;
+        QVERIFY(f.Open());
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            f.form->move(60, 30 + key % 7);
+            QTest::keyClick(f.Label2(), key);
+            QCOMPARE(f.folder.Read("ichi.txt"),
+                     " " + std::to_string(15 * (30 + key % 7)) + " \r\n 900 \r\n");
+        }
+        f.form->move(120, 75);
+        f.today = 2009y / May / 2;
+        QVERIFY(WithModal([&] { QTest::keyClick(f.Label2(), Qt::Key_F10, Qt::ShiftModifier); },
+                          [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_F5); }));
+        QTRY_COMPARE(f.Label2()->text(), u"E25"_s);
+        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(f.failures.empty());
     }
 
     // The menu key and Shift+F10 open the menu below today's entry, or below the selected row

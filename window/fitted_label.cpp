@@ -1,0 +1,44 @@
+#include "fitted_label.h"
+
+#include "focus_ring.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr qreal SmallestPoints = 6;
+constexpr qreal PointStep = 0.25;
+
+} // namespace
+
+void FittedLabel::Fit(QRect inkBox, qreal middle, std::optional<QRect> ring,
+                      const QString &sample) {
+    inkBox_ = inkBox;
+    ring_ = ring;
+    QFont fitted = font();
+    QRectF ink = QFontMetricsF(fitted).tightBoundingRect(sample);
+    while ((ink.height() > inkBox.height() || ink.width() > inkBox.width()) &&
+           fitted.pointSizeF() - PointStep >= SmallestPoints) {
+        fitted.setPointSizeF(fitted.pointSizeF() - PointStep);
+        ink = QFontMetricsF(fitted).tightBoundingRect(sample);
+    }
+    setFont(fitted);
+    // The ink's middle on `middle`, and within the box where it is as tall.
+    baseline_ = std::clamp(middle - (ink.top() + ink.bottom()) / 2, inkBox.top() - ink.top(),
+                           inkBox.bottom() + 1 - ink.bottom());
+    update();
+}
+
+void FittedLabel::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
+    painter.save();
+    painter.setClipRect(inkBox_); // a glyph taller than any the fit measured is cut, not drawn
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    painter.drawText(QPointF(inkBox_.left(), baseline_), text());
+    painter.restore();
+    if (ring_ && hasFocus())
+        DrawFocusRing(painter, *ring_, palette());
+}
