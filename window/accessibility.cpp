@@ -1,11 +1,13 @@
 #include "accessibility.h"
 
+#include "entry_tip.h"
 #include "form1.h"
 #include "frame_lines.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <utility>
@@ -124,9 +126,26 @@ private:
     Form1 *form_;
 };
 
+// The entry shown whole from the keyboard, read as the tooltip it looks like: Orca reads a tooltip
+// that shows after Ctrl+F1 or Shift+F1.
+class EntryTipAccessible : public QAccessibleWidget {
+public:
+    explicit EntryTipAccessible(EntryTip *tip) : QAccessibleWidget(tip, QAccessible::ToolTip) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        QTextDocument document;
+        document.setHtml(static_cast<EntryTip *>(widget())->text());
+        return document.toPlainText().trimmed();
+    }
+};
+
 QAccessibleInterface *MakeAccessible(const QString &className, QObject *object) {
     if (className == u"Form1")
         return new Form1Accessible(static_cast<Form1 *>(object));
+    if (auto *tip = dynamic_cast<EntryTip *>(object))
+        return new EntryTipAccessible(tip);
     auto *form = qobject_cast<Form1 *>(object->parent());
     if (className == u"QLabel" && form)
         return new Form1LabelAccessible(static_cast<QLabel *>(object), form);

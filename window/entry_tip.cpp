@@ -1,5 +1,6 @@
 #include "entry_tip.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleOptionFrame>
@@ -34,6 +35,10 @@ void EntryTip::ShowAt(const QString &html, QPoint place) {
     }
     move(place);
     show();
+    // Qt tells a screen reader of no tooltip that shows; this one, asked for by a key, is told
+    // (Orca reads a tooltip that shows after F1 with Ctrl or Shift).
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void EntryTip::paintEvent(QPaintEvent *event) {

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -397,8 +398,17 @@ void Form1::AnnounceFocusAgain() {
     }
 }
 
+// The window's outer corner. Qt's copy of the frame can be out of date where the window manager
+// changed the frame without moving the window (openbox's full screen and back): the frame is
+// asked of the window system now.
 WindowPosition Form1::CurrentPosition() const {
-    return {static_cast<float>(y() * TwipsPerPixel), static_cast<float>(x() * TwipsPerPixel)};
+    QPoint corner = pos();
+    if (const QWindow *window = windowHandle(); window && window->isVisible()) {
+        const QMargins frame = window->frameMargins();
+        corner = geometry().topLeft() - QPoint(frame.left(), frame.top());
+    }
+    return {static_cast<float>(corner.y() * TwipsPerPixel),
+            static_cast<float>(corner.x() * TwipsPerPixel)};
 }
 
 void Form1::MoveToSavedPlace(std::optional<WindowPosition> position) {
@@ -563,6 +573,15 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
             (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
              key->key() == Qt::Key_Enter)) {
             Refresh();
+            return true;
+        }
+    }
+    // Ctrl+F1 and Shift+F1 show the entry with the focus whole, cut or not.
+    if ((watched == Label2 || watched == List1) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            ShowWholeEntryByKey(true);
             return true;
         }
     }

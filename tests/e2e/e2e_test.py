@@ -868,6 +868,10 @@ class EndToEnd(unittest.TestCase):
         since = reader.mark()
         x("xdotool", "key", "F5")
         reader.wait_for(entry, since)
+        # Ctrl+F1 shows today's entry whole as a tooltip, which Orca reads.
+        since = reader.mark()
+        program.key(window, "ctrl+F1")
+        reader.wait_for("tool tip 5/1(金) 札幌戦 18:00 本拠地", since)
         self.assertEqual(program.close(window), 0)
 
     @unittest.skipUnless(shutil.which("orca"), "orca is not installed")

@@ -82,6 +82,19 @@ private slots:
                           [&](QWidget *) { QVERIFY(!window->state().active); }));
     }
 
+    // The entry shown whole from the keyboard is read as a tooltip, its text plain.
+    void theEntryShownWholeIsATooltip() {
+        Fixture f;
+        QVERIFY(f.Open());
+        QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ControlModifier);
+        QWidget *tip = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (tip = ShownToolTip()) != nullptr; }));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(tip);
+        QCOMPARE(accessible->role(), QAccessible::ToolTip);
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 u"E24\nDouble-click or press F5 to refresh."_s);
+    }
+
     // "Today" and "Schedule" are headings, each the label of what it heads. Today's entry names
     // its heading as its label; the list (Qt's own accessible table, which has no relations)
     // carries the heading as its name.
