@@ -553,10 +553,11 @@ class EndToEnd(unittest.TestCase):
                   "not a plain file"), ("a gibibyte", huge, "larger than 16 MiB")]
         for name, make, words in cases:
             with self.subTest(name):
-                if make is endless and os.geteuid() != 0:
-                    self.skipTest("making a device needs root")
                 program = self.program(None, b" 1500 \r\n 3000 \r\n")
-                make(program)
+                try:
+                    make(program)
+                except PermissionError:  # no root, or a container that forbids devices
+                    self.skipTest("this process may not make a device")
                 program.start("2009-05-01 12:00:00")
                 text = program.alert_text(timeout=5)
                 self.assertIn("Error 75", text)

@@ -860,6 +860,22 @@ private slots:
         QCOMPARE(f.Label2()->text(), u"5/1(金) 札幌戦"_s);
     }
 
+    // A row's tooltip stays while the pointer stays on its row, and goes as it moves to another.
+    void aRowsTooltipStaysWithItsRow() {
+        Fixture f;
+        QVERIFY(f.Open());
+        QListWidget *list = f.List1();
+        const QRect row = list->visualItemRect(list->item(3));
+        QHelpEvent rest(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(list->viewport(), &rest);
+        QTRY_VERIFY(ShownToolTip() != nullptr);
+        QTest::mouseMove(list->viewport(), QPoint(row.right() - 5, row.center().y()));
+        QTest::qWait(600); // longer than a tooltip takes to go
+        QVERIFY(ShownToolTip() != nullptr);
+        QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(6)).center());
+        QTRY_COMPARE(ShownToolTip(), nullptr);
+    }
+
     // A tooltip holds a short entry on one line and wraps only one wider than half the screen,
     // at that width; it opens next to the pointer. Run at a scale of 1 and of 2.
     void toolTipsKeepShortEntriesOnOneLineAndOpenByThePointer_data() {
