@@ -141,7 +141,8 @@ TEST_F(ReplaceFileTest, AFailedStepKeepsTheOldFile) {
                 errno = ENOTTY;
                 return worked;
             }
-            errno = c.error;
+            if (c.error != 0) // else errno stays as the program left it before the call
+                errno = c.error;
             return -1;
         };
         SaveSteps steps;

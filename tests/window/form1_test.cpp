@@ -869,10 +869,16 @@ private slots:
         QHelpEvent rest(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
         QApplication::sendEvent(list->viewport(), &rest);
         QTRY_VERIFY(ShownToolTip() != nullptr);
-        QTest::mouseMove(list->viewport(), QPoint(row.right() - 5, row.center().y()));
+        // Moves sent straight to the list: a move through the cursor could land on the tooltip.
+        const auto moveTo = [list](QPoint point) {
+            QMouseEvent move(QEvent::MouseMove, point, list->viewport()->mapToGlobal(point),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &move);
+        };
+        moveTo(QPoint(row.right() - 5, row.center().y()));
         QTest::qWait(600); // longer than a tooltip takes to go
         QVERIFY(ShownToolTip() != nullptr);
-        QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(6)).center());
+        moveTo(list->visualItemRect(list->item(6)).center());
         QTRY_COMPARE(ShownToolTip(), nullptr);
     }
 
