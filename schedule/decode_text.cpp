@@ -193,6 +193,19 @@ void CheckMostlyText(std::string_view text, const std::filesystem::path &source)
         ThrowNotText(source, text, first);
 }
 
+// The byte order in which the two bytes at `at` are a UTF-16 line end, CR or LF: 0D 00 or 0A 00
+// in little endian, 00 0D or 00 0A in big endian.
+std::optional<TextEncoding> Utf16LineEnd(std::string_view bytes, std::size_t at) {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    const auto isLineEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
+    if (second == 0 && isLineEnd(first))
+        return TextEncoding::Utf16LittleEndian;
+    if (first == 0 && isLineEnd(second))
+        return TextEncoding::Utf16BigEndian;
+    return std::nullopt;
+}
+
 // The byte order of a file without a byte-order mark that holds NUL bytes, when its structure is
 // that of UTF-16 text; nothing when it is not. In UTF-16 every line end is a unit of its own, CR
 // or LF beside a NUL byte (0D 00 in little endian, 00 0D in big endian), so such units are most of
@@ -201,27 +214,30 @@ void CheckMostlyText(std::string_view text, const std::filesystem::path &source)
 // 不 (U+300D, U+540D, U+4E0D) have a byte 0D too, several of them in a short line: a third is
 // enough. A file without line ends is UTF-16 when more than half of its units are ASCII
 // characters of one byte order, their NUL byte on its side.
+//
+// The byte order is that of the first line end: where a byte was added or lost further on, the
+// rest of the file shows line ends of the other order, and may have more of them.
 std::optional<TextEncoding> Utf16ByteOrder(std::string_view bytes) {
     std::size_t littleLineEnds = 0, bigLineEnds = 0, littleAscii = 0, bigAscii = 0;
-    const auto isLineEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
+    std::optional<TextEncoding> firstLineEnd;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        littleLineEnds += second == 0 && isLineEnd(first);
-        bigLineEnds += first == 0 && isLineEnd(second);
+        const std::optional<TextEncoding> lineEnd = Utf16LineEnd(bytes, i);
+        littleLineEnds += lineEnd == TextEncoding::Utf16LittleEndian;
+        bigLineEnds += lineEnd == TextEncoding::Utf16BigEndian;
+        if (!firstLineEnd)
+            firstLineEnd = lineEnd;
         littleAscii += second == 0 && first != 0 && first < 0x80;
         bigAscii += first == 0 && second != 0 && second < 0x80;
     }
-    const auto lineEndBytes =
-        static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [&](char c) {
-            return isLineEnd(static_cast<unsigned char>(c));
-        }));
+    const auto lineEndBytes = static_cast<std::size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; }));
     const std::size_t units = bytes.size() / 2;
     if (lineEndBytes > 0) {
-        if (littleLineEnds > bigLineEnds && 3 * littleLineEnds >= lineEndBytes)
-            return TextEncoding::Utf16LittleEndian;
-        if (bigLineEnds > littleLineEnds && 3 * bigLineEnds >= lineEndBytes)
-            return TextEncoding::Utf16BigEndian;
+        if (3 * std::max(littleLineEnds, bigLineEnds) >= lineEndBytes &&
+            littleLineEnds != bigLineEnds)
+            return firstLineEnd;
         return std::nullopt;
     }
     if (2 * littleAscii > units && bigAscii == 0)
@@ -231,14 +247,29 @@ std::optional<TextEncoding> Utf16ByteOrder(std::string_view bytes) {
     return std::nullopt;
 }
 
+// UTF-16 text, its line ends whole. A byte added or lost (a stray NUL put in, a file cut and
+// joined) shifts every unit after it by one byte: the rest would read as other characters, with no
+// error, so that is no text from the line where it happens on. It shows at the next line end, now
+// at an odd offset, or in the other byte order at an even one. (In whole text these would be
+// U+0D00 or U+0A00, or a character U+0Dxx or U+0Axx (Malayalam, Gurmukhi) beside one whose other
+// byte is 00: never seen in Japanese.)
 DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
                         const std::filesystem::path &source) {
     const char *converter = order == TextEncoding::Utf16LittleEndian ? Utf16LittleEndianConverter
                                                                      : Utf16BigEndianConverter;
-    // An unpaired surrogate or a last odd byte becomes U+FFFD.
-    return {
-        *ConvertWithIconv(bytes, converter, 2, InvalidBytes::Replace, source, EncodingName(order)),
-        order};
+    const auto convert = [&](std::string_view units) {
+        // An unpaired surrogate or a last odd byte becomes U+FFFD.
+        return *ConvertWithIconv(units, converter, 2, InvalidBytes::Replace, source,
+                                 EncodingName(order));
+    };
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const std::optional<TextEncoding> lineEnd = Utf16LineEnd(bytes, i);
+        if (lineEnd && (i % 2 == 1) == (lineEnd == order)) {
+            const std::string before = convert(bytes.substr(0, i - i % 2));
+            ThrowNotText(source, before, before.size());
+        }
+    }
+    return {convert(bytes), order};
 }
 
 // Converts `bytes` piece by piece between their NUL bytes, each NUL kept in its place: a NUL

@@ -5,7 +5,8 @@
 //
 // 1. A byte-order mark: UTF-8, UTF-16 little endian (FF FE) or big endian (FE FF).
 // 2. NUL bytes where the file's structure is UTF-16's: its line ends stand as units of one byte
-//    order (see decode_text.cpp). A stray NUL in other text is not that.
+//    order (see decode_text.cpp). A stray NUL in other text is not that. UTF-16 in which a byte
+//    was added or lost, which shifts every character after it, is no text (NotText) from there.
 // 3. Only 7-bit bytes: ISO-2022-JP when an escape sequence selects a Japanese character set, else
 //    ASCII, taken as it is without any converter.
 // 4. Well-formed UTF-8 (it now holds a character beyond ASCII): UTF-8.

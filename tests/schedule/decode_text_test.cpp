@@ -419,6 +419,60 @@ TEST(DecodeText, AStrayNulIsAReplacementCharacter) {
     }
 }
 
+// In UTF-16 a byte added (a stray NUL) or lost shifts every unit after it: the rest would read as
+// other characters without an error, so the file is no text from the line where that happens.
+// (Without a byte-order mark and with LF alone, the shifted rest shows no UTF-16 line end at all:
+// then the file is a document with NUL bytes, no text from its first NUL on.)
+TEST(DecodeText, AByteAddedToOrLostFromUtf16IsNoTextFromItsLine) {
+    const struct {
+        const char *file;
+        std::size_t byteOrderMark;
+        bool lineKnown;
+    } files[] = {
+        {"nittei-utf-16le-bom.txt", 2, true},
+        {"nittei-utf-16be-bom.txt", 2, true},
+        {"nittei-utf-16be.txt", 0, true},
+        {"nittei-utf-16le.txt", 0, false},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string bytes = ReadFixture(std::string(FIXTURES) + "/" + f.file);
+        const std::string text = Decode(bytes).text;
+        const auto lineAt = [&](std::size_t at) {
+            const std::string before = Decode(bytes.substr(0, at)).text;
+            return static_cast<std::uintmax_t>(std::count(before.begin(), before.end(), '\n') + 1);
+        };
+        // Byte 1000 lies between two units; the tenth LF unit is followed by the NUL of an ASCII
+        // character or CR, whichever byte order.
+        std::size_t tenth = f.byteOrderMark;
+        for (int line = 0; line < 10; ++line)
+            tenth = bytes.find(std::string(f.file).find("le") != std::string::npos
+                                   ? std::string("\n\0", 2)
+                                   : std::string("\0\n", 2),
+                               tenth) + 2;
+        const struct {
+            const char *name;
+            std::string changed;
+            std::uintmax_t line;
+        } changes[] = {
+            {"a NUL at byte 1000", bytes.substr(0, 1000) + '\0' + bytes.substr(1000), lineAt(1000)},
+            {"byte 1000 lost", bytes.substr(0, 1000) + bytes.substr(1001), lineAt(1000)},
+            {"an 'A' after the tenth line", bytes.substr(0, tenth) + 'A' + bytes.substr(tenth), 11},
+        };
+        for (const auto &c : changes) {
+            SCOPED_TRACE(c.name);
+            const auto failure =
+                ExpectFailure([&] { (void)Decode(c.changed); }, FailureKind::NotText);
+            ASSERT_TRUE(failure);
+            if (f.lineKnown) {
+                EXPECT_EQ(failure->line, c.line);
+            }
+        }
+        // A byte added at the very end shifts nothing: it is a last odd byte, U+FFFD.
+        EXPECT_EQ(Decode(bytes + '\0').text, text + R);
+    }
+}
+
 // No text: NUL bytes in what no encoding reads (a word processor's document, a picture), zeros
 // where a crash left them, or much of a file that reads as no character. The failure names the
 // line where it starts.
