@@ -289,6 +289,21 @@ std::string ConvertAroundNuls(std::string_view bytes,
     }
 }
 
+// Whether text that is no well-formed UTF-8 is UTF-8 all the same, damaged in a few places (a byte
+// added, one cut off, a character of another encoding pasted in): at most one byte that starts no
+// character for every twenty characters beyond ASCII that are well formed. Text in the other
+// encodings has a byte that starts no UTF-8 character in nearly every character beyond ASCII.
+bool IsDamagedUtf8(std::string_view bytes) {
+    std::size_t wellFormed = 0, damaged = 0;
+    while (!bytes.empty()) {
+        const std::size_t length = Utf8CharacterLength(bytes);
+        wellFormed += length > 1;
+        damaged += length == 0;
+        bytes.remove_prefix(length ? length : 1);
+    }
+    return damaged * MostCharactersPerReplacement <= wellFormed;
+}
+
 // The rule of decode_text.h, before the characters of no text are replaced.
 DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path &source) {
     if (bytes.starts_with(Utf8ByteOrderMark))
@@ -360,6 +375,10 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
     // NUL bytes in what is no text of any encoding: a document of some other kind.
     if (hasNul)
         ThrowNotText(source, bytes, firstNul);
+    // Anything else: damaged text, or text in an encoding the rule does not know. A byte damaged
+    // in a UTF-8 file costs one character, not the reading of every other one.
+    if (IsDamagedUtf8(bytes))
+        return {CheckUtf8(bytes), TextEncoding::Utf8};
     return {iconv(Cp932Converter, TextEncoding::Cp932)(bytes), TextEncoding::Cp932};
 }
 

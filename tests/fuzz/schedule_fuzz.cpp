@@ -122,9 +122,9 @@ void FuzzDecoding(const std::string &bytes) {
             Check(replacements >= (nuls + 1) / 2);
         else if (!utf16)
             Check(replacements >= nuls);
-        const bool asItIs =
-            decoded.encoding == TextEncoding::Ascii ||
-            (decoded.encoding == TextEncoding::Utf8 && !StartsWithByteOrderMark(bytes) && !hasNul);
+        const bool asItIs = decoded.encoding == TextEncoding::Ascii ||
+                            (decoded.encoding == TextEncoding::Utf8 &&
+                             !StartsWithByteOrderMark(bytes) && !hasNul && IsValidUtf8(bytes));
         if (asItIs)
             Check(decoded.text == WithReplacements(bytes));
         if (!StartsWithByteOrderMark(bytes) && !hasNul && IsValidUtf8(bytes) &&

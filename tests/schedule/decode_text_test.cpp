@@ -278,6 +278,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Filler + "A\xFF,B\x81",
                  TextEncoding::Cp932,
                  {Dashes, "A" + R, "B" + R}},
+        // Damaged half-width katakana has some well-formed UTF-8 in it (ﾃｽ is C3 BD, "ý"), but a
+        // byte that starts no UTF-8 character every few characters: no damaged UTF-8.
+        EdgeCase{"DamagedHalfWidthKatakanaStaysCp932",
+                 Filler + "\xC3\xBD\xC3\xBD\xC3\xBD\xC4\xFF",
+                 TextEncoding::Cp932,
+                 {Dashes, "ﾃｽﾃｽﾃｽﾄ" + R}},
         // User-defined rows are no valid code page 932: ほんと in EUC-JP would be valid only
         // through one (F3 A4).
         EdgeCase{"EucJpNotTakenForUserDefinedCp932",
@@ -416,6 +422,39 @@ TEST(DecodeText, AStrayNulIsAReplacementCharacter) {
                 EXPECT_EQ(decoded.text.find(R), text.find(Items(text)[10]));
             }
         }
+    }
+}
+
+// A UTF-8 file damaged in a place or two is still UTF-8: the damaged bytes show as U+FFFD, every
+// other character as written. Text in the other encodings is no UTF-8 in nearly every character
+// beyond ASCII, and keeps the rule (Chinese GBK stays no text, in the table below).
+TEST(DecodeText, DamagedUtf8CostsOnlyTheDamagedCharacters) {
+    const std::string sample = ReadFixture(SAMPLE_SCHEDULE);
+    std::size_t inKanji = 1000; // the second byte of a three-byte character
+    while (static_cast<unsigned char>(sample[inKanji - 1]) < 0xE0)
+        ++inKanji;
+    const std::size_t lineEnd = sample.find('\n', 1000);
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"a byte 0xFF put in at a line's start",
+         sample.substr(0, lineEnd + 1) + "\xFF" + sample.substr(lineEnd + 1),
+         sample.substr(0, lineEnd + 1) + R + sample.substr(lineEnd + 1)},
+        {"a word in Latin-1 pasted in",
+         sample.substr(0, lineEnd) + " caf\xE9" + sample.substr(lineEnd),
+         sample.substr(0, lineEnd) + " caf" + R + sample.substr(lineEnd)},
+        {"a character cut short", sample.substr(0, inKanji) + sample.substr(inKanji + 2),
+         sample.substr(0, inKanji - 1) + R + sample.substr(inKanji + 2)},
+        {"the file cut inside a character", sample.substr(0, inKanji + 1),
+         sample.substr(0, inKanji - 1) + R + R},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedText decoded = Decode(c.bytes);
+        EXPECT_EQ(decoded.encoding, TextEncoding::Utf8) << EncodingName(decoded.encoding);
+        EXPECT_TRUE(decoded.text == c.text); // (not printed: the whole sample)
     }
 }
 
