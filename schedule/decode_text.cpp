@@ -91,8 +91,9 @@ std::string CheckUtf8(std::string_view bytes) {
     return out;
 }
 
-bool IsSevenBit(std::string_view bytes) {
-    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+std::size_t CountEightBitBytes(std::string_view bytes) {
+    return static_cast<std::size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }));
 }
 
 // Whether an escape sequence of ISO-2022-JP selects a Japanese character set: JIS X 0208
@@ -326,9 +327,14 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
                      [](char c) { return c != '\0'; });
     const std::string_view rest = hasNul ? std::string_view(withoutNuls) : bytes;
 
-    if (IsSevenBit(rest)) {
-        if (!HasJapaneseEscape(rest))
-            return {std::string(bytes), TextEncoding::Ascii};
+    const std::size_t eightBitBytes = CountEightBitBytes(rest);
+    const bool japaneseEscape = HasJapaneseEscape(rest);
+    if (eightBitBytes == 0 && !japaneseEscape)
+        return {std::string(bytes), TextEncoding::Ascii};
+    // ISO-2022-JP is 7-bit: a few bytes beyond that in it are damage (a byte put in, a word in
+    // another encoding pasted in), each U+FFFD. Read in any other encoding, its escape sequences
+    // would show as text ("$B3+Kk(B") throughout.
+    if (japaneseEscape && eightBitBytes * MostCharactersPerReplacement <= rest.size()) {
         const char *name = EncodingName(TextEncoding::Iso2022Jp);
         return {*ConvertWithIcu(bytes, Iso2022JpConverter, InvalidBytes::Replace, source, name),
                 TextEncoding::Iso2022Jp};

@@ -8,7 +8,8 @@
 //    order (see decode_text.cpp). A stray NUL in other text is not that. UTF-16 in which a byte
 //    was added or lost, which shifts every character after it, is no text (NotText) from there.
 // 3. Only 7-bit bytes: ISO-2022-JP when an escape sequence selects a Japanese character set, else
-//    ASCII, taken as it is without any converter.
+//    ASCII, taken as it is without any converter. ISO-2022-JP too where at most one byte in
+//    twenty is not 7-bit: damage in it, each such byte U+FFFD.
 // 4. Well-formed UTF-8 (it now holds a character beyond ASCII): UTF-8.
 // 5. Valid code page 932, the schedule's own encoding: code page 932. It wins wherever it is
 //    valid, even where the file is also valid EUC-JP.

@@ -105,7 +105,7 @@ std::string WithReplacements(std::string_view text) {
 // Every decoder gives valid UTF-8 with no character of no text, or NotText with the line where
 // that starts; ASCII and UTF-8 without a mark keep their bytes but for the characters of no
 // text; each NUL outside UTF-16 leaves a U+FFFD, so that nothing after it is cut off; the
-// rule's order holds for UTF-8.
+// rule's order holds for UTF-8 without an ISO-2022-JP escape sequence.
 void FuzzDecoding(const std::string &bytes) {
     try {
         const DecodedText decoded = DecodeText(bytes, "nittei.txt");
@@ -127,7 +127,11 @@ void FuzzDecoding(const std::string &bytes) {
                              !StartsWithByteOrderMark(bytes) && !hasNul && IsValidUtf8(bytes));
         if (asItIs)
             Check(decoded.text == WithReplacements(bytes));
-        if (!StartsWithByteOrderMark(bytes) && !hasNul && IsValidUtf8(bytes) &&
+        // (ISO-2022-JP's escape sequences come first: its text with a word of UTF-8 pasted in is
+        // well-formed UTF-8 too.)
+        const bool jisEscape = bytes.find("\x1B$") != std::string::npos ||
+                               bytes.find("\x1B(I") != std::string::npos;
+        if (!StartsWithByteOrderMark(bytes) && !hasNul && !jisEscape && IsValidUtf8(bytes) &&
             IsBeyondAscii(bytes))
             Check(decoded.encoding == TextEncoding::Utf8);
     } catch (const Failure &failure) {

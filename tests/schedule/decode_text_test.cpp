@@ -425,35 +425,53 @@ TEST(DecodeText, AStrayNulIsAReplacementCharacter) {
     }
 }
 
-// A UTF-8 file damaged in a place or two is still UTF-8: the damaged bytes show as U+FFFD, every
-// other character as written. Text in the other encodings is no UTF-8 in nearly every character
-// beyond ASCII, and keeps the rule (Chinese GBK stays no text, in the table below).
-TEST(DecodeText, DamagedUtf8CostsOnlyTheDamagedCharacters) {
+// A file damaged in a place or two is still read in its encoding: the damaged bytes show as
+// U+FFFD, every other character as written. UTF-8 stays UTF-8 (text in the other encodings is no
+// UTF-8 every few characters, and keeps the rule: Chinese GBK stays no text, in the table below);
+// ISO-2022-JP stays ISO-2022-JP, whose escape sequences would otherwise show as text.
+TEST(DecodeText, ADamagedFileCostsOnlyTheDamagedCharacters) {
     const std::string sample = ReadFixture(SAMPLE_SCHEDULE);
     std::size_t inKanji = 1000; // the second byte of a three-byte character
     while (static_cast<unsigned char>(sample[inKanji - 1]) < 0xE0)
         ++inKanji;
     const std::size_t lineEnd = sample.find('\n', 1000);
+    const std::string jis = ReadFixture(std::string(FIXTURES) + "/nittei-iso-2022-jp.txt");
+    const std::size_t jisLine = jis.find('\n', 1000) + 1; // a line's start, in ASCII
+    const auto jisWith = [&](const std::string &pasted) {
+        return jis.substr(0, jisLine) + pasted + jis.substr(jisLine);
+    };
+    const auto jisText = [&](const std::string &pasted) {
+        return Decode(jis.substr(0, jisLine)).text + pasted + Decode(jis.substr(jisLine)).text;
+    };
     const struct {
         const char *name;
         std::string bytes;
         std::string text;
+        TextEncoding encoding;
     } cases[] = {
-        {"a byte 0xFF put in at a line's start",
+        {"UTF-8, a byte 0xFF put in at a line's start",
          sample.substr(0, lineEnd + 1) + "\xFF" + sample.substr(lineEnd + 1),
-         sample.substr(0, lineEnd + 1) + R + sample.substr(lineEnd + 1)},
-        {"a word in Latin-1 pasted in",
+         sample.substr(0, lineEnd + 1) + R + sample.substr(lineEnd + 1), TextEncoding::Utf8},
+        {"UTF-8, a word in Latin-1 pasted in",
          sample.substr(0, lineEnd) + " caf\xE9" + sample.substr(lineEnd),
-         sample.substr(0, lineEnd) + " caf" + R + sample.substr(lineEnd)},
-        {"a character cut short", sample.substr(0, inKanji) + sample.substr(inKanji + 2),
-         sample.substr(0, inKanji - 1) + R + sample.substr(inKanji + 2)},
-        {"the file cut inside a character", sample.substr(0, inKanji + 1),
-         sample.substr(0, inKanji - 1) + R + R},
+         sample.substr(0, lineEnd) + " caf" + R + sample.substr(lineEnd), TextEncoding::Utf8},
+        {"UTF-8, a character cut short", sample.substr(0, inKanji) + sample.substr(inKanji + 2),
+         sample.substr(0, inKanji - 1) + R + sample.substr(inKanji + 2), TextEncoding::Utf8},
+        {"UTF-8, the file cut inside a character", sample.substr(0, inKanji + 1),
+         sample.substr(0, inKanji - 1) + R + R, TextEncoding::Utf8},
+        {"ISO-2022-JP, a byte 0xFF put in", jisWith("\xFF"), jisText(R), TextEncoding::Iso2022Jp},
+        {"ISO-2022-JP, a word in UTF-8 pasted in", jisWith("東京 "), jisText(R + R + R + R + R + R + " "),
+         TextEncoding::Iso2022Jp},
+        {"ISO-2022-JP, a word in Shift_JIS pasted in", jisWith("\x93\x8C\x8B\x9E "),
+         jisText(R + R + R + R + " "), TextEncoding::Iso2022Jp},
+        // The other way round it is the ISO-2022-JP that is pasted in, kept as its bytes.
+        {"UTF-8, a word in ISO-2022-JP pasted in", sample + "\x1B$B5~\x1B(B\n",
+         sample + "\x1B$B5~\x1B(B\n", TextEncoding::Utf8},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const DecodedText decoded = Decode(c.bytes);
-        EXPECT_EQ(decoded.encoding, TextEncoding::Utf8) << EncodingName(decoded.encoding);
+        EXPECT_EQ(decoded.encoding, c.encoding) << EncodingName(decoded.encoding);
         EXPECT_TRUE(decoded.text == c.text); // (not printed: the whole sample)
     }
 }
