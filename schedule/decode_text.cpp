@@ -91,6 +91,10 @@ std::string CheckUtf8(std::string_view bytes) {
     return out;
 }
 
+bool IsSevenBit(std::string_view bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
 std::size_t CountEightBitBytes(std::string_view bytes) {
     return static_cast<std::size_t>(
         std::count_if(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }));
@@ -273,6 +277,28 @@ DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
     return {convert(bytes), order};
 }
 
+// The encodings of one or two bytes a character (steps 5 and 6), in the rule's order, each with
+// the converter that reads it: code page 932 (the C library's), EUC-JP (ICU's, then the C
+// library's EUC-JP-MS).
+struct ByteEncoding {
+    TextEncoding encoding;
+    const char *converter;
+    bool icu; // else the C library's iconv
+};
+constexpr ByteEncoding ByteEncodings[] = {
+    {TextEncoding::Cp932, Cp932Converter, false},
+    {TextEncoding::EucJp, EucJpConverter, true},
+    {TextEncoding::EucJp, EucJpMsConverter, false},
+};
+
+std::optional<std::string> ConvertByteEncoding(const ByteEncoding &encoding,
+                                               std::string_view bytes, InvalidBytes invalid,
+                                               const std::filesystem::path &source) {
+    const char *name = EncodingName(encoding.encoding);
+    return encoding.icu ? ConvertWithIcu(bytes, encoding.converter, invalid, source, name)
+                        : ConvertWithIconv(bytes, encoding.converter, 1, invalid, source, name);
+}
+
 // Converts `bytes` piece by piece between their NUL bytes, each NUL kept in its place: a NUL
 // inside a character breaks only that character, and nothing after it is lost. `convert`
 // converts one piece, each byte that starts no valid character as U+FFFD.
@@ -327,14 +353,13 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
                      [](char c) { return c != '\0'; });
     const std::string_view rest = hasNul ? std::string_view(withoutNuls) : bytes;
 
-    const std::size_t eightBitBytes = CountEightBitBytes(rest);
     const bool japaneseEscape = HasJapaneseEscape(rest);
-    if (eightBitBytes == 0 && !japaneseEscape)
+    if (!japaneseEscape && IsSevenBit(rest))
         return {std::string(bytes), TextEncoding::Ascii};
     // ISO-2022-JP is 7-bit: a few bytes beyond that in it are damage (a byte put in, a word in
     // another encoding pasted in), each U+FFFD. Read in any other encoding, its escape sequences
     // would show as text ("$B3+Kk(B") throughout.
-    if (japaneseEscape && eightBitBytes * MostCharactersPerReplacement <= rest.size()) {
+    if (japaneseEscape && CountEightBitBytes(rest) * MostCharactersPerReplacement <= rest.size()) {
         const char *name = EncodingName(TextEncoding::Iso2022Jp);
         return {*ConvertWithIcu(bytes, Iso2022JpConverter, InvalidBytes::Replace, source, name),
                 TextEncoding::Iso2022Jp};
@@ -343,41 +368,17 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
         return {CheckUtf8(bytes), TextEncoding::Utf8};
 
     // Each byte encoding in turn: valid, it is read around any NUL bytes.
-    const auto iconv = [&](const char *converter, TextEncoding encoding) {
-        return [&, converter, encoding](std::string_view piece) {
-            return *ConvertWithIconv(piece, converter, 1, InvalidBytes::Replace, source,
-                                     EncodingName(encoding));
-        };
-    };
-    const auto icu = [&](const char *converter, TextEncoding encoding) {
-        return [&, converter, encoding](std::string_view piece) {
-            return *ConvertWithIcu(piece, converter, InvalidBytes::Replace, source,
-                                   EncodingName(encoding));
-        };
-    };
-    const auto tryEncoding = [&](std::optional<std::string> text, TextEncoding encoding,
-                                 const std::function<std::string(std::string_view)> &convert)
-        -> std::optional<DecodedText> {
+    for (const ByteEncoding &encoding : ByteEncodings) {
+        std::optional<std::string> text =
+            ConvertByteEncoding(encoding, rest, InvalidBytes::Refuse, source);
         if (!text || HasCharacterOfNoText(*text))
-            return std::nullopt;
+            continue;
         if (hasNul)
-            return DecodedText{ConvertAroundNuls(bytes, convert), encoding};
-        return DecodedText{std::move(*text), encoding};
-    };
-    const char *cp932 = EncodingName(TextEncoding::Cp932);
-    const char *eucJp = EncodingName(TextEncoding::EucJp);
-    if (auto decoded = tryEncoding(
-            ConvertWithIconv(rest, Cp932Converter, 1, InvalidBytes::Refuse, source, cp932),
-            TextEncoding::Cp932, iconv(Cp932Converter, TextEncoding::Cp932)))
-        return std::move(*decoded);
-    if (auto decoded =
-            tryEncoding(ConvertWithIcu(rest, EucJpConverter, InvalidBytes::Refuse, source, eucJp),
-                        TextEncoding::EucJp, icu(EucJpConverter, TextEncoding::EucJp)))
-        return std::move(*decoded);
-    if (auto decoded = tryEncoding(
-            ConvertWithIconv(rest, EucJpMsConverter, 1, InvalidBytes::Refuse, source, eucJp),
-            TextEncoding::EucJp, iconv(EucJpMsConverter, TextEncoding::EucJp)))
-        return std::move(*decoded);
+            text = ConvertAroundNuls(bytes, [&](std::string_view piece) {
+                return *ConvertByteEncoding(encoding, piece, InvalidBytes::Replace, source);
+            });
+        return {std::move(*text), encoding.encoding};
+    }
     // NUL bytes in what is no text of any encoding: a document of some other kind.
     if (hasNul)
         ThrowNotText(source, bytes, firstNul);
@@ -385,7 +386,8 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
     // in a UTF-8 file costs one character, not the reading of every other one.
     if (IsDamagedUtf8(bytes))
         return {CheckUtf8(bytes), TextEncoding::Utf8};
-    return {iconv(Cp932Converter, TextEncoding::Cp932)(bytes), TextEncoding::Cp932};
+    return {*ConvertByteEncoding(ByteEncodings[0], bytes, InvalidBytes::Replace, source),
+            TextEncoding::Cp932};
 }
 
 } // namespace
