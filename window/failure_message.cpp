@@ -29,11 +29,16 @@ QString FailureMessage::Reason(const Failure &failure) {
     return QString::fromStdString(failure.libraryError);
 }
 
+// What to do where a path is too long, to read or to save.
+QString FailureMessage::LongPathHint() {
+    return tr("The folder's path is too long for the system: move the program to a folder with a "
+              "shorter path.");
+}
+
 // What to do after a failed read.
 QString FailureMessage::ReadHint(int error) {
     if (error == ENAMETOOLONG)
-        return tr("The folder's path is too long for the system: move the program to a folder "
-                  "with a shorter path.");
+        return LongPathHint();
     if (error == EACCES || error == EPERM)
         return tr("Check that your user may read it, or copy its text into a new file.");
     return tr("Check the disk the file is on, or copy the file's text into a new file.");
@@ -48,8 +53,7 @@ QString FailureMessage::WriteHint(int error) {
         return tr(
             "The disk is read-only: keep the program in a folder on a disk you can write to.");
     if (error == ENAMETOOLONG)
-        return tr("The folder's path is too long for the system: move the program to a folder "
-                  "with a shorter path.");
+        return LongPathHint();
     if (error == EACCES || error == EPERM)
         return tr("Keep the program in a folder you can write to, or make this folder writable.");
     return tr("Check the disk the folder is on; the place is saved whenever the window closes.");

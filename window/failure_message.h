@@ -24,6 +24,7 @@ private:
     static QString Explanation(const schedule::Failure &failure);
     static QString SystemError(int error);
     static QString Reason(const schedule::Failure &failure);
+    static QString LongPathHint();
     static QString ReadHint(int error);
     static QString WriteHint(int error);
 };
