@@ -140,6 +140,12 @@ FittedLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
     return label;
 }
 
+// Ctrl+F1 or Shift+F1: the entry with the focus shown whole, cut or not.
+bool IsWholeEntryKey(const QKeyEvent &key) {
+    return key.key() == Qt::Key_F1 &&
+           (key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 // A line's pixels, each end included.
 QRect LinePixels(const LineLayout &line) {
     return QRect(QPoint(Pixels(std::min(line.x1, line.x2)), Pixels(std::min(line.y1, line.y2))),
@@ -566,34 +572,13 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         announceAfterClick_ = false;
         return true;
     }
-    // Today's entry is read as a button: Space and Return press it, as they press any button.
-    if (watched == Label2 && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() == Qt::NoModifier &&
-            (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-             key->key() == Qt::Key_Enter)) {
-            Refresh();
-            return true;
-        }
-    }
-    // Ctrl+F1 and Shift+F1 show the entry with the focus whole, cut or not.
-    if ((watched == Label2 || watched == List1) && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F1 &&
-            (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
-            ShowWholeEntryByKey(true);
-            return true;
-        }
-    }
-    if ((watched == Label2 || watched == List1) && event->type() == QEvent::KeyRelease)
-        ShowWholeEntryAfterKey(watched == List1, *static_cast<QKeyEvent *>(event));
-    // The entry shown whole from the keyboard goes with Escape, or as the focus moves on.
-    if ((watched == Label2 || watched == List1) && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && entryTip_->isVisible()) {
-        entryTip_->hide();
+    const bool onEntry = watched == Label2 || watched == List1;
+    if (onEntry && event->type() == QEvent::KeyPress &&
+        EntryKeyPress(watched == Label2, *static_cast<QKeyEvent *>(event)))
         return true;
-    }
-    if ((watched == Label2 || watched == List1) && event->type() == QEvent::FocusOut)
+    if (onEntry && event->type() == QEvent::KeyRelease)
+        ShowWholeEntryAfterKey(watched == List1, *static_cast<QKeyEvent *>(event));
+    if (onEntry && event->type() == QEvent::FocusOut)
         entryTip_->hide();
     // F5 in the open menu refreshes, as the menu shows beside Refresh.
     if (watched == menu_ && event->type() == QEvent::KeyPress &&
@@ -635,14 +620,34 @@ void Form1::ShowToolTip(bool overToday, const QHelpEvent &help) {
         QToolTip::showText(help.globalPos(), text, owner, area);
 }
 
+// A key pressed on today's entry or the list; whether it was used.
+bool Form1::EntryKeyPress(bool onToday, const QKeyEvent &key) {
+    // Today's entry is read as a button: Space and Return press it, as they press any button.
+    if (onToday && key.modifiers() == Qt::NoModifier &&
+        (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
+         key.key() == Qt::Key_Enter)) {
+        Refresh();
+        return true;
+    }
+    if (IsWholeEntryKey(key)) {
+        ShowWholeEntryByKey(true);
+        return true;
+    }
+    // The entry shown whole from the keyboard goes with Escape, or as the focus moves on.
+    if (key.key() == Qt::Key_Escape && entryTip_->isVisible()) {
+        entryTip_->hide();
+        return true;
+    }
+    return false;
+}
+
 // A cut entry that takes the focus by Tab, or becomes the current row by an arrow or page key,
 // shows whole, as under the pointer; Ctrl+F1 and Shift+F1 show any entry with the focus whole.
 // All when the key comes up, as any key hides a tooltip.
 void Form1::ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key) {
     if (key.isAutoRepeat())
         return; // shown once the key is let go
-    const bool f1 =
-        key.key() == Qt::Key_F1 && (key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    const bool f1 = IsWholeEntryKey(key);
     static constexpr int RowKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
                                       Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
     const bool moved = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab ||

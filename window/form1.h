@@ -86,6 +86,7 @@ private:
     void ShowMenu(QPoint place);
     void ShowMenuFromKeyboard();
     void ShowToolTip(bool overToday, const QHelpEvent &help);
+    bool EntryKeyPress(bool onToday, const QKeyEvent &key);
     void ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key);
     void ShowWholeEntryByKey(bool evenIfWhole);
     void OpenScheduleFile();
