@@ -642,19 +642,18 @@ bool Form1::EntryKeyPress(bool onToday, const QKeyEvent &key) {
 }
 
 // A cut entry that takes the focus by Tab, or becomes the current row by an arrow or page key,
-// shows whole, as under the pointer; Ctrl+F1 and Shift+F1 show any entry with the focus whole.
-// All when the key comes up, as any key hides a tooltip.
+// shows whole, as under the pointer: when the key comes up, as any key hides a tooltip.
+// (Ctrl+F1 and Shift+F1 show it as they are pressed: EntryKeyPress.)
 void Form1::ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key) {
     if (key.isAutoRepeat())
         return; // shown once the key is let go
-    const bool f1 = IsWholeEntryKey(key);
     static constexpr int RowKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
                                       Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
     const bool moved = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab ||
                        (inList && std::find(std::begin(RowKeys), std::end(RowKeys), key.key()) !=
                                       std::end(RowKeys));
-    if (f1 || moved)
-        ShowWholeEntryByKey(f1);
+    if (moved)
+        ShowWholeEntryByKey(false);
 }
 
 // The whole entry with the keyboard focus, in a tooltip just below it, as the pointer would show
