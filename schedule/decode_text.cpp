@@ -379,13 +379,14 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
             });
         return {std::move(*text), encoding.encoding};
     }
+    // Damaged text: a byte damaged in a UTF-8 file costs one character, not the reading of every
+    // other one. A stray NUL changes nothing here either.
+    if (IsDamagedUtf8(rest))
+        return {CheckUtf8(bytes), TextEncoding::Utf8};
     // NUL bytes in what is no text of any encoding: a document of some other kind.
     if (hasNul)
         ThrowNotText(source, bytes, firstNul);
-    // Anything else: damaged text, or text in an encoding the rule does not know. A byte damaged
-    // in a UTF-8 file costs one character, not the reading of every other one.
-    if (IsDamagedUtf8(bytes))
-        return {CheckUtf8(bytes), TextEncoding::Utf8};
+    // Anything else: damaged text, or text in an encoding the rule does not know.
     return {*ConvertByteEncoding(ByteEncodings[0], bytes, InvalidBytes::Replace, source),
             TextEncoding::Cp932};
 }

@@ -15,9 +15,9 @@
 //    valid, even where the file is also valid EUC-JP.
 // 6. Valid EUC-JP: EUC-JP, as Windows and nkf write it, or as GLib's programs (gedit) write
 //    EUC-JP-MS.
-// 7. A file with NUL bytes that none of these reads is no text (NotText): a document of some
-//    other kind. Anything else is damaged text: UTF-8 where it is that but in a few places, else
-//    code page 932; each byte that starts no valid character is U+FFFD.
+// 7. Damaged text: UTF-8 where it is that but in a few places. Else a file with NUL bytes is no
+//    text (NotText), a document of some other kind, and anything else is code page 932. Each byte
+//    that starts no valid character is U+FFFD.
 //
 // "Valid" is what the converters read without error (code page 932: the C library's, with the NEC
 // and IBM rows; EUC-JP: ICU's, with JIS X 0212 and the rows Windows and nkf write, else the C

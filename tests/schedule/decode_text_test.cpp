@@ -455,6 +455,10 @@ TEST(DecodeText, ADamagedFileCostsOnlyTheDamagedCharacters) {
         {"UTF-8, a word in Latin-1 pasted in",
          sample.substr(0, lineEnd) + " caf\xE9" + sample.substr(lineEnd),
          sample.substr(0, lineEnd) + " caf" + R + sample.substr(lineEnd), TextEncoding::Utf8},
+        // A stray NUL is one more U+FFFD, as in a file without damage.
+        {"UTF-8, a word in Latin-1 pasted in and a stray NUL",
+         sample.substr(0, lineEnd) + " caf\xE9" + '\0' + sample.substr(lineEnd),
+         sample.substr(0, lineEnd) + " caf" + R + R + sample.substr(lineEnd), TextEncoding::Utf8},
         {"UTF-8, a character cut short", sample.substr(0, inKanji) + sample.substr(inKanji + 2),
          sample.substr(0, inKanji - 1) + R + sample.substr(inKanji + 2), TextEncoding::Utf8},
         {"UTF-8, the file cut inside a character", sample.substr(0, inKanji + 1),
