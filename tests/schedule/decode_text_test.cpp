@@ -239,6 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("\x4E\x00\0\n\x4E\x8C\0\n", 8),
                  TextEncoding::Utf16BigEndian,
                  {"一", "二"}},
+        // 不, 名 and 」 (U+4E0D, U+540D, U+300D) have a byte 0D each, more than the line end's.
+        EdgeCase{"Utf16LittleEndianCharactersWithByte0D",
+                 std::string("\x0D\x4E\x0D\x54\x0D\x30\r\0\n\0", 10),
+                 TextEncoding::Utf16LittleEndian,
+                 {"不名」"}},
         // A tab is text, in UTF-16 as anywhere.
         EdgeCase{"Utf16WithATabWithoutMark",
                  std::string("A\0\t\0B\0\r\0\n\0", 10),
@@ -290,6 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xA4\xDB\xA4\xF3\xA4\xC8",
                  TextEncoding::EucJp,
                  {"ほんと"}},
+        // Characters beside the private-use ones are text: a variation selector, which picks a
+        // kanji's form (葛 U+845B with U+E0100), and a compatibility kanji (豈 U+F900).
+        EdgeCase{"Utf8VariationSelectorAndCompatibilityKanji",
+                 "\xE8\x91\x9B\xF3\xA0\x84\x80,\xEF\xA4\x80\r\n",
+                 TextEncoding::Utf8,
+                 {"\xE8\x91\x9B\xF3\xA0\x84\x80", "\xEF\xA4\x80"}},
         // Read by the last resort, a user-defined character is U+FFFD, never a private-use one.
         EdgeCase{"Cp932WithAUserDefinedCharacter",
                  Filler + "\x8E\x8E\xF0\x40",
@@ -564,6 +575,8 @@ TEST(DecodeText, WhatIsMostlyNoCharacterIsNoText) {
              *Encode("GBK", "下雨时比赛顺延到第二天。门票可以在售票处退款。\n"),
          2},
         {"mostly undecodable code page 932", Filler + "A\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 2},
+        {"the same after a line that ends in CR alone",
+         Dashes + "\r" + Dashes + "\r\n" + "A\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 3},
         {"Latin-1 accents", latin1Accents, 1},
     };
     for (const auto &f : files) {

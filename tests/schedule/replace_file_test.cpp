@@ -259,6 +259,12 @@ TEST_F(ReplaceFileTest, ALinkThatCannotBeFollowedIsBroken) {
          ENOENT},
         {"through a file", [&] { std::filesystem::create_symlink("notes.txt/ichi.txt", File()); },
          ENOTDIR},
+        {"into a folder that is a loop",
+         [&] {
+             std::filesystem::create_symlink(name(1), folder / name(1));
+             std::filesystem::create_symlink(name(1) + "/ichi.txt", File());
+         },
+         ELOOP},
     };
     folder.Write("notes.txt", oldBytes);
     const auto removeLinks = [&] {

@@ -6,9 +6,42 @@
 #include "form1_fixture.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using schedule::FailureKind;
+
+namespace {
+
+// What a screen reader is told of the focus, and when.
+struct FocusEvent {
+    QObject *object;
+    int child;
+    QString name;
+    QAccessible::Id id;
+    qint64 elapsed; // milliseconds since sinceStart started
+};
+std::vector<FocusEvent> focusEvents;
+QElapsedTimer sinceStart;
+
+void RecordFocus(QAccessibleEvent *event) {
+    if (event->type() != QAccessible::Focus)
+        return;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(event->object());
+    focusEvents.push_back({event->object(), event->child(),
+                           accessible ? accessible->text(QAccessible::Name) : QString(),
+                           accessible ? QAccessible::uniqueId(accessible) : 0,
+                           sinceStart.isValid() ? sinceStart.elapsed() : -1});
+}
+
+} // namespace
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -39,6 +72,8 @@ private slots:
             }
             QCOMPARE(names, QStringList{QAccessibleActionInterface::pressAction()});
             QVERIFY(accessible->text(QAccessible::Description).contains(hint));
+            QCOMPARE(actions->localizedActionName(names.at(0)), u"Refresh"_s);
+            QCOMPARE(actions->keyBindingsForAction(names.at(0)), QStringList{u"F5"_s});
             f.form->move(60, 30);
             actions->doAction(names.at(0));
             QTRY_COMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
@@ -93,6 +128,99 @@ private slots:
         QCOMPARE(accessible->role(), QAccessible::ToolTip);
         QCOMPARE(accessible->text(QAccessible::Name),
                  u"E24\nDouble-click or press F5 to refresh."_s);
+    }
+
+    // Every refresh is told to a screen reader as the focus on today's entry, a new object as it
+    // shows something new (a screen reader takes the same object's focus for no news): after F5,
+    // the menu, the screen reader's own action, and a double-click from today's entry or from the
+    // list. After a double-click the news waits until the screen reader is done with the click
+    // (Orca takes the focused object under the pointer for its own then, and the news for none).
+    // A menu closed without a choice tells where the focus is back: today's entry or the row.
+    void everyRefreshIsToldOnTodaysEntry() {
+        Fixture f;
+        QVERIFY(f.Open());
+        // As a screen reader running would (the offscreen platform has none).
+        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        QAccessible::installUpdateHandler(RecordFocus);
+        platform->setActive(true);
+        const auto restore = qScopeGuard([platform] {
+            platform->setActive(false);
+            QAccessible::installUpdateHandler(nullptr);
+        });
+        const auto onToday = [&] { f.Label2()->setFocus(Qt::TabFocusReason); };
+        const auto onList = [&] { f.List1()->setFocus(Qt::TabFocusReason); };
+        const struct {
+            const char *name;
+            std::function<void()> focus, refresh;
+            bool afterClick;
+        } ways[] = {
+            {"F5", onToday, [&] { QTest::keyClick(f.Label2(), Qt::Key_F5); }, false},
+            {"the menu", onList,
+             [&] {
+                 QVERIFY(WithModal(
+                     [&] { QTest::keyClick(f.List1(), Qt::Key_F10, Qt::ShiftModifier); },
+                     [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_Return); }));
+             },
+             false},
+            {"the screen reader's action", onToday,
+             [&] {
+                 QAccessible::queryAccessibleInterface(f.Label2())
+                     ->actionInterface()
+                     ->doAction(QAccessibleActionInterface::pressAction());
+             },
+             false},
+            {"a double-click", onToday, [&] { f.DoubleClickToday(); }, true},
+            {"a double-click from the list", onList,
+             [&] {
+                 QTest::mousePress(f.Label2(), Qt::LeftButton); // the focus moves as pressed
+                 QTest::mouseRelease(f.Label2(), Qt::LeftButton);
+                 f.DoubleClickToday();
+             },
+             true},
+        };
+        int day = 2;
+        for (const auto &way : ways) {
+            qInfo() << way.name;
+            way.focus();
+            f.today = std::chrono::year{2009} / std::chrono::May / day;
+            const QString news = u"E%1"_s.arg(23 + day++); // May 1 is the 24th day
+            const QAccessible::Id before =
+                QAccessible::uniqueId(QAccessible::queryAccessibleInterface(f.Label2()));
+            QTest::qWait(50); // the focus moving is told and done with
+            const bool focusStays = f.Label2()->hasFocus();
+            focusEvents.clear();
+            sinceStart.start();
+            way.refresh();
+            QTRY_VERIFY(std::any_of(focusEvents.begin(), focusEvents.end(),
+                                    [&](const FocusEvent &e) { return e.name == news; }));
+            QTest::qWait(400); // nothing more after it
+            const auto told = std::find_if(focusEvents.begin(), focusEvents.end(),
+                                           [&](const FocusEvent &e) { return e.name == news; });
+            QCOMPARE(focusEvents.end() - told, 1);
+            QCOMPARE(told->object, f.Label2());
+            if (focusStays) // else the focus moving is the news
+                QVERIFY(told->id != before);
+            // A timer of 300 ms fires at most 5 % early; a busy machine makes it only later.
+            if (way.afterClick)
+                QVERIFY2(told->elapsed >= 250, qPrintable(QString::number(told->elapsed)));
+        }
+
+        const struct {
+            QWidget *focused;
+            int child;
+        } menus[] = {{f.Label2(), -1}, {f.List1(), 5}};
+        for (const auto &[focused, child] : menus) {
+            focused->setFocus(Qt::TabFocusReason);
+            f.List1()->setCurrentRow(5);
+            QTest::qWait(50);
+            focusEvents.clear();
+            QVERIFY(WithModal([&] { QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier); },
+                              [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_Escape); }));
+            QTRY_VERIFY(!focusEvents.empty());
+            QCOMPARE(focusEvents.back().object, focused);
+            QCOMPARE(focusEvents.back().child, child);
+        }
     }
 
     // "Today" and "Schedule" are headings, each the label of what it heads. Today's entry names

@@ -929,7 +929,8 @@ private slots:
 
     // A cut entry reached by the keyboard shows whole just below it, as under the pointer (WCAG
     // 1.4.13): today's entry by Shift+Tab, a row by Tab or an arrow key; any entry by Ctrl+F1 or
-    // Shift+F1. Escape or the next key hides it; the focus a refresh moves shows nothing.
+    // Shift+F1. Escape, the next key or the focus moving on hides it; the focus a refresh moves
+    // shows nothing.
     void aCutEntryReachedByTheKeyboardShowsWhole() {
         Fixture f;
         const QString cut =
@@ -971,6 +972,8 @@ private slots:
         QCOMPARE(tip(300), nullptr);
         QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(textOf(tip()).startsWith(cut));
+        f.List1()->setFocus(Qt::MouseFocusReason); // moving on without a key: a click
+        QTRY_COMPARE(ShownToolTip(), nullptr);
     }
 
     // Today's entry is read as a button, and Space and Return press it as they press any button:
