@@ -28,6 +28,8 @@ void EntryTip::ShowAt(const QString &html, QPoint place) {
     setText(html);
     adjustSize();
     const QScreen *screen = QGuiApplication::screenAt(place);
+    if (!screen && parentWidget())
+        screen = parentWidget()->screen();
     if (screen) {
         const QRect area = screen->availableGeometry();
         place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - width())));

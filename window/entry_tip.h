@@ -11,7 +11,8 @@ class EntryTip : public QLabel {
 public:
     explicit EntryTip(QWidget *parent);
 
-    // Shows `html` with its top-left corner at `place` (global), kept on `place`'s screen.
+    // Shows `html` with its top-left corner at `place` (global), kept whole on `place`'s screen,
+    // or on the window's where `place` is on none (just below the screen's last row).
     void ShowAt(const QString &html, QPoint place);
 
 protected:

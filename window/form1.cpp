@@ -534,8 +534,6 @@ void Form1::ShowMenuFromKeyboard() {
 // colour (and put its own place in ichi.txt): the window stays as it is.
 void Form1::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        entryTip_->hide();
     constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (event->type() == QEvent::WindowStateChange && (windowState() & filling))
         setWindowState(windowState() & ~filling);

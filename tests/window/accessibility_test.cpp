@@ -7,7 +7,6 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -20,26 +19,57 @@ using schedule::FailureKind;
 
 namespace {
 
-// What a screen reader is told of the focus, and when.
-struct FocusEvent {
+// What a screen reader is told, and when.
+struct ToldEvent {
+    QAccessible::Event type;
     QObject *object;
     int child;
     QString name;
     QAccessible::Id id;
-    qint64 elapsed; // milliseconds since sinceStart started
+    qint64 elapsed; // milliseconds since the recording started or was cleared
 };
-std::vector<FocusEvent> focusEvents;
-QElapsedTimer sinceStart;
 
-void RecordFocus(QAccessibleEvent *event) {
-    if (event->type() != QAccessible::Focus)
-        return;
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(event->object());
-    focusEvents.push_back({event->object(), event->child(),
-                           accessible ? accessible->text(QAccessible::Name) : QString(),
-                           accessible ? QAccessible::uniqueId(accessible) : 0,
-                           sinceStart.isValid() ? sinceStart.elapsed() : -1});
-}
+// Stands in for a screen reader while it lives: accessibility is active (the offscreen platform
+// has no screen reader) and every event Qt would send one is recorded instead.
+class ScreenReaderStandIn {
+public:
+    ScreenReaderStandIn() {
+        QAccessible::installUpdateHandler(Record);
+        Platform()->setActive(true);
+        Clear();
+    }
+    ~ScreenReaderStandIn() {
+        Platform()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+    ScreenReaderStandIn(const ScreenReaderStandIn &) = delete;
+    ScreenReaderStandIn &operator=(const ScreenReaderStandIn &) = delete;
+
+    void Clear() {
+        told.clear();
+        clock.start();
+    }
+    // The events of one type, in the order told.
+    static std::vector<ToldEvent> Of(QAccessible::Event type) {
+        std::vector<ToldEvent> events;
+        std::copy_if(told.begin(), told.end(), std::back_inserter(events),
+                     [type](const ToldEvent &e) { return e.type == type; });
+        return events;
+    }
+
+private:
+    static QPlatformAccessibility *Platform() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    static void Record(QAccessibleEvent *event) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(event->object());
+        told.push_back({event->type(), event->object(), event->child(),
+                        accessible ? accessible->text(QAccessible::Name) : QString(),
+                        accessible ? QAccessible::uniqueId(accessible) : 0, clock.elapsed()});
+    }
+    static inline std::vector<ToldEvent> told;
+    static inline QElapsedTimer clock;
+};
 
 } // namespace
 
@@ -121,6 +151,7 @@ private slots:
     void theEntryShownWholeIsATooltip() {
         Fixture f;
         QVERIFY(f.Open());
+        ScreenReaderStandIn reader;
         QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ControlModifier);
         QWidget *tip = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (tip = ShownToolTip()) != nullptr; }));
@@ -128,6 +159,9 @@ private slots:
         QCOMPARE(accessible->role(), QAccessible::ToolTip);
         QCOMPARE(accessible->text(QAccessible::Name),
                  u"E24\nDouble-click or press F5 to refresh."_s);
+        // Told as it shows (Qt tells of no tooltip): a screen reader reads it then.
+        const std::vector<ToldEvent> shown = reader.Of(QAccessible::ObjectShow);
+        QVERIFY(std::ranges::any_of(shown, [&](const ToldEvent &e) { return e.object == tip; }));
     }
 
     // Every refresh is told to a screen reader as the focus on today's entry, a new object as it
@@ -139,15 +173,7 @@ private slots:
     void everyRefreshIsToldOnTodaysEntry() {
         Fixture f;
         QVERIFY(f.Open());
-        // As a screen reader running would (the offscreen platform has none).
-        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-        QVERIFY(platform);
-        QAccessible::installUpdateHandler(RecordFocus);
-        platform->setActive(true);
-        const auto restore = qScopeGuard([platform] {
-            platform->setActive(false);
-            QAccessible::installUpdateHandler(nullptr);
-        });
+        ScreenReaderStandIn reader;
         const auto onToday = [&] { f.Label2()->setFocus(Qt::TabFocusReason); };
         const auto onList = [&] { f.List1()->setFocus(Qt::TabFocusReason); };
         const struct {
@@ -189,18 +215,21 @@ private slots:
                 QAccessible::uniqueId(QAccessible::queryAccessibleInterface(f.Label2()));
             QTest::qWait(50); // the focus moving is told and done with
             const bool focusStays = f.Label2()->hasFocus();
-            focusEvents.clear();
-            sinceStart.start();
+            reader.Clear();
             way.refresh();
-            QTRY_VERIFY(std::any_of(focusEvents.begin(), focusEvents.end(),
-                                    [&](const FocusEvent &e) { return e.name == news; }));
+            const auto isNews = [&](const ToldEvent &e) { return e.name == news; };
+            QTRY_VERIFY(std::ranges::any_of(reader.Of(QAccessible::Focus), isNews));
             QTest::qWait(400); // nothing more after it
-            const auto told = std::find_if(focusEvents.begin(), focusEvents.end(),
-                                           [&](const FocusEvent &e) { return e.name == news; });
-            QCOMPARE(focusEvents.end() - told, 1);
+            const std::vector<ToldEvent> focus = reader.Of(QAccessible::Focus);
+            const auto told = std::ranges::find_if(focus, isNews);
+            QCOMPARE(focus.end() - told, 1);
             QCOMPARE(told->object, f.Label2());
-            if (focusStays) // else the focus moving is the news
+            if (focusStays) { // else the focus moving is the news
                 QVERIFY(told->id != before);
+                // The list's new current row is no news while the list lacks the focus.
+                QVERIFY(std::ranges::none_of(
+                    focus, [&](const ToldEvent &e) { return e.object == f.List1(); }));
+            }
             // A timer of 300 ms fires at most 5 % early; a busy machine makes it only later.
             if (way.afterClick)
                 QVERIFY2(told->elapsed >= 250, qPrintable(QString::number(told->elapsed)));
@@ -214,13 +243,21 @@ private slots:
             focused->setFocus(Qt::TabFocusReason);
             f.List1()->setCurrentRow(5);
             QTest::qWait(50);
-            focusEvents.clear();
+            reader.Clear();
             QVERIFY(WithModal([&] { QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier); },
                               [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_Escape); }));
-            QTRY_VERIFY(!focusEvents.empty());
-            QCOMPARE(focusEvents.back().object, focused);
-            QCOMPARE(focusEvents.back().child, child);
+            QTRY_VERIFY(!reader.Of(QAccessible::Focus).empty());
+            QCOMPARE(reader.Of(QAccessible::Focus).back().object, focused);
+            QCOMPARE(reader.Of(QAccessible::Focus).back().child, child);
         }
+        // Tab to the list tells its current row, as an arrow key would, not only the list.
+        f.Label2()->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        reader.Clear();
+        QTest::keyClick(f.Label2(), Qt::Key_Tab);
+        QTRY_VERIFY(!reader.Of(QAccessible::Focus).empty() &&
+                    reader.Of(QAccessible::Focus).back().child == 5);
+        QCOMPARE(reader.Of(QAccessible::Focus).back().object, f.List1());
     }
 
     // "Today" and "Schedule" are headings, each the label of what it heads. Today's entry names

@@ -929,8 +929,8 @@ private slots:
 
     // A cut entry reached by the keyboard shows whole just below it, as under the pointer (WCAG
     // 1.4.13): today's entry by Shift+Tab, a row by Tab or an arrow key; any entry by Ctrl+F1 or
-    // Shift+F1. Escape, the next key or the focus moving on hides it; the focus a refresh moves
-    // shows nothing.
+    // Shift+F1; a row reached by a key held down, once the key comes up. Escape or the next key
+    // hides it; the focus a refresh moves shows nothing.
     void aCutEntryReachedByTheKeyboardShowsWhole() {
         Fixture f;
         const QString cut =
@@ -972,8 +972,70 @@ private slots:
         QCOMPARE(tip(300), nullptr);
         QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(textOf(tip()).startsWith(cut));
-        f.List1()->setFocus(Qt::MouseFocusReason); // moving on without a key: a click
+        // A key held down moves on row by row; the row it stops at shows once it comes up.
+        f.List1()->setFocus(Qt::TabFocusReason);
+        f.List1()->setCurrentRow(1);
         QTRY_COMPARE(ShownToolTip(), nullptr);
+        QTest::keyPress(f.List1(), Qt::Key_Down);
+        QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(f.List1(), &repeated);
+        QCOMPARE(tip(300), nullptr);
+        QTest::keyRelease(f.List1(), Qt::Key_Down);
+        QCOMPARE(textOf(tip()), cut);
+    }
+
+    // The entry shown whole from the keyboard goes as soon as it no longer belongs where it
+    // stands: a click on it, the window moving or no longer the active one, the focus moving on
+    // without a key. Near the screen's edges it stays whole on the screen.
+    void theEntryShownWholeGoesWithWhatItBelongsTo() {
+        Fixture f;
+        const std::string cut =
+            "7/24(金) オールスター第1戦 札幌ドーム 18:00 試合開始 雨天中止の場合は翌日に順延";
+        QVERIFY(f.OpenWithEntries({cut, cut}));
+        QWidget other;
+        other.resize(100, 100);
+        const struct {
+            const char *name;
+            std::function<void()> dismiss;
+        } ways[] = {
+            {"a click on it", [] { QTest::mouseClick(ShownToolTip(), Qt::LeftButton); }},
+            {"the window moving", [&] { f.form->move(f.form->pos() + QPoint(10, 10)); }},
+            {"another window active",
+             [&] {
+                 other.show();
+                 other.activateWindow();
+                 QVERIFY(QTest::qWaitForWindowActive(&other));
+             }},
+            {"the focus moving on by a click", [&] { f.List1()->setFocus(Qt::MouseFocusReason); }},
+        };
+        for (const auto &way : ways) {
+            qInfo() << way.name;
+            f.form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+            f.Label2()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ControlModifier);
+            QTRY_VERIFY(ShownToolTip());
+            way.dismiss();
+            QTRY_COMPARE(ShownToolTip(), nullptr);
+        }
+
+        // The list's rows below the screen's last row (the window's title bar is what must stay
+        // on the screen), its first row's right end beyond the screen's right edge.
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        const QRect screen = f.form->screen()->availableGeometry();
+        f.form->move(screen.right() - f.form->width() / 3, screen.bottom() - 40);
+        QTRY_VERIFY(f.List1()->mapToGlobal(QPoint()).y() > screen.bottom());
+        f.List1()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.List1(), Qt::Key_F1, Qt::ShiftModifier);
+        QWidget *shown = nullptr;
+        QTRY_VERIFY((shown = ShownToolTip()) != nullptr);
+        // (The offscreen platform gives every window, a tooltip too, a frame of 2 pixels.)
+        const QRect tip = shown->geometry();
+        QVERIFY2(tip.left() >= screen.left() && tip.top() >= screen.top() &&
+                     tip.right() <= screen.right() + 4 && tip.bottom() <= screen.bottom() + 4,
+                 qPrintable(u"%1,%2 %3x%4"_s.arg(tip.x()).arg(tip.y()).arg(tip.width()).arg(
+                     tip.height())));
     }
 
     // Today's entry is read as a button, and Space and Return press it as they press any button:
@@ -1030,6 +1092,16 @@ private slots:
             f.List1()->visualItemRect(f.List1()->item(2)).bottomLeft());
         QVERIFY((menuAt(shiftF10) - belowRow).manhattanLength() <= 2);
         QVERIFY((menuAt(menuKey) - belowRow).manhattanLength() <= 2);
+        // A selected row scrolled out of sight comes back into it, the menu below it.
+        f.List1()->scrollToBottom();
+        QPoint place, row;
+        QVERIFY(WithModal(shiftF10, [&](QWidget *menu) {
+            place = menu->geometry().topLeft();
+            const QRect shown = f.List1()->visualItemRect(f.List1()->item(2));
+            QVERIFY(f.List1()->viewport()->rect().contains(shown));
+            row = f.List1()->viewport()->mapToGlobal(shown.bottomLeft());
+        }));
+        QVERIFY((place - row).manhattanLength() <= 2);
     }
 
     // After every refresh the keyboard focus is on today's entry, where a screen reader speaks it
