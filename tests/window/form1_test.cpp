@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -222,6 +223,14 @@ private slots:
         for (int y = ringBox.top(); y <= ringBox.bottom(); ++y) {
             QCOMPARE(entryFocused.pixelColor(ringBox.left(), y), ring);
             QCOMPARE(entryFocused.pixelColor(ringBox.right(), y), ring);
+        }
+        // As thick as the frame lines: a device pixel, two from a scale of 2.
+        const int thickness = std::max(1, static_cast<int>(std::floor(ratio)));
+        for (int k = 0; k <= thickness; ++k) {
+            QCOMPARE(entryFocused.pixelColor(ringBox.center().x(), ringBox.top() + k) == ring,
+                     k < thickness);
+            QCOMPARE(entryFocused.pixelColor(ringBox.left() + k, ringBox.center().y()) == ring,
+                     k < thickness);
         }
         const QList<QPoint> entryInk =
             pixels(listFocused, entry, [&](const QColor &c) { return c != window && c != line; });
