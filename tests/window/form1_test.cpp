@@ -1148,8 +1148,8 @@ private slots:
         QCOMPARE(f.form->maximumSize(), f.form->size());
     }
 
-    // An entry shows at most 1,000 characters (UTF-16 units), then "…"; a cut never splits a
-    // character made of two units.
+    // An entry shows on one line, at most 1,000 characters (UTF-16 units), then "…"; a cut never
+    // splits a character made of two units.
     void entriesAreCutAfter1000Characters_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("shown");
@@ -1163,6 +1163,9 @@ private slots:
             << emoji.repeated(3000) << emoji.repeated(500) + ellipsis;
         QTest::newRow("a pair across the cut")
             << u"x"_s + emoji.repeated(1000) << u"x"_s + emoji.repeated(499) + ellipsis;
+        // Line ends inside a quoted entry, CR LF, CR and LF, each one space.
+        QTest::newRow("lines of a quoted entry")
+            << u"\"7/24(金) 札幌\r\n18:00\r雨天順延\n翌日\""_s << u"7/24(金) 札幌 18:00 雨天順延 翌日"_s;
     }
 
     void entriesAreCutAfter1000Characters() {
@@ -1172,6 +1175,7 @@ private slots:
         QVERIFY(f.OpenWithEntries({entry.toStdString()}));
         QCOMPARE(f.List1()->item(0)->text(), shown);
         QCOMPARE(ToolTipText(RowToolTip(f, 0)), shown);
+        QCOMPARE(f.Label2()->accessibleName(), shown); // today's entry, whole for a screen reader
     }
 
 private:
