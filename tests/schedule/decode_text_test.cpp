@@ -348,7 +348,7 @@ TEST(DecodeText, NoPrivateUseOrC1CharacterIsShown) {
         std::string bytes;
     } files[] = {
         {"UTF-8", Filler + Filler + Filler +
-                      "\xEE\x80\x80 \xEF\xA3\xBF \xC2\x85 \xF3\xB0\x80\x80 \xF4\x8F\xBF\xBD"},
+                      "\xEE\x80\x80 \xEF\xA3\xBF \xC2\x85 \xC2\x9F \xF3\xB0\x80\x80 \xF4\x8F\xBF\xBD"},
         {"UTF-8 after a mark",
          Bom + Filler + Filler + Filler + "\xEE\x80\x80 \xEF\xA3\xBF \xC2\x85"},
         {"UTF-16", "\xFF\xFE" + LittleEndianFiller + std::string("\x00\xE0 \0\x85\0", 6)},
@@ -359,6 +359,7 @@ TEST(DecodeText, NoPrivateUseOrC1CharacterIsShown) {
         EXPECT_EQ(text.find("\xEE"), std::string::npos);
         EXPECT_EQ(text.find("\xEF\xA3"), std::string::npos);
         EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
+        EXPECT_EQ(text.find("\xC2\x9F"), std::string::npos);
         EXPECT_EQ(text.find("\xF3"), std::string::npos);
         EXPECT_EQ(text.find("\xF4"), std::string::npos);
         EXPECT_NE(text.find(R), std::string::npos);
@@ -491,6 +492,22 @@ TEST(DecodeText, ADamagedFileCostsOnlyTheDamagedCharacters) {
     }
 }
 
+// One in twenty, as the README says: a UTF-8 file with one bad byte for every twenty characters
+// beyond ASCII is damaged UTF-8, with one fewer it is no UTF-8; a text of which one character in
+// twenty is U+FFFD is shown, one more than that is no text.
+TEST(DecodeText, OneInTwentyIsTheBound) {
+    const auto repeated = [](const std::string &piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    EXPECT_EQ(Decode(repeated("試", 20) + "\xFF").encoding, TextEncoding::Utf8);
+    EXPECT_EQ(Decode(repeated("試", 19) + "\xFF").encoding, TextEncoding::Cp932);
+    EXPECT_EQ(Decode(std::string(19, 'A') + "\xFF").text, std::string(19, 'A') + R);
+    ExpectFailure([] { (void)Decode(std::string(18, 'A') + "\xFF"); }, FailureKind::NotText);
+}
+
 // In UTF-16 a byte added (a stray NUL) or lost shifts every unit after it: the rest would read as
 // other characters without an error, so the file is no text from the line where that happens.
 // (Without a byte-order mark and with LF alone, the shifted rest shows no UTF-16 line end at all:
@@ -568,6 +585,7 @@ TEST(DecodeText, WhatIsMostlyNoCharacterIsNoText) {
         {"zeros", std::string(4096, '\0'), 1},
         {"UTF-8 followed by zeros", "試合\r\n休み\r\n" + std::string(8, '\0'), 3},
         {"NUL bytes on both sides without line ends", std::string("A\0\0B", 4), 1},
+        {"ASCII units of both byte orders without line ends", std::string("A\0B\0C\0\0D", 8), 1},
         {"line ends of both byte orders", std::string("A\0\r\0\0\nB", 7), 1},
         {"random bytes", random, 0},
         {"Chinese in GBK",

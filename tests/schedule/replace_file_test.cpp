@@ -163,6 +163,13 @@ TEST_F(ReplaceFileTest, AFailedStepKeepsTheOldFile) {
         EXPECT_EQ(failure->systemError, c.error != 0 ? c.error : EIO);
     }
 
+    // A write that takes nothing and says no error (a full network disk may) fails, not loops.
+    SaveSteps writesNothing;
+    writesNothing.write = [](int, const void *, std::size_t) -> ssize_t { return 0; };
+    const auto failure = ExpectOldFileKept([&] { ReplaceFile(File(), newBytes, writesNothing); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->systemError, EIO);
+
     SaveSteps folderNotSynced;
     folderNotSynced.sync = [](int fd) {
         struct stat status;

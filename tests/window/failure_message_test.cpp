@@ -35,6 +35,9 @@ const MessageCase Messages[] = {
      "Error 75\n\nCannot read the file \"/p/nittei.txt\": Permission denied.\nCheck that your "
      "user may read it",
      "エラー 75\n\nファイル「/p/nittei.txt」を読み込めません"},
+    {{.kind = FailureKind::CannotRead, .file = "/p/nittei.txt", .systemError = EPERM},
+     "Operation not permitted.\nCheck that your user may read it",
+     "このファイルを読み込む権限があるか確認するか"},
     {{.kind = FailureKind::CannotRead, .file = "/p/nittei.txt", .systemError = ENAMETOOLONG},
      "File name too long.\nThe folder's path is too long for the system: move the program to a "
      "folder with a shorter path.",
@@ -50,6 +53,10 @@ const MessageCase Messages[] = {
      "saved.\nFree some space on the disk",
      "ディスクの空き容量を増やしてください",
      "close the window again"},
+    {{.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EDQUOT},
+     "Disk quota exceeded.\nThe window's place was not saved; it opens where it was last "
+     "saved.\nFree some space on the disk",
+     "ディスクの空き容量を増やしてください"},
     {{.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EROFS},
      "Read-only file system.\nThe window's place was not saved; it opens where it was last "
      "saved.\nThe disk is read-only",
