@@ -891,6 +891,23 @@ private slots:
         QTRY_COMPARE(ShownToolTip(), nullptr);
     }
 
+    // Below the last row there is no entry, and no tooltip: a row's tooltip goes as the pointer
+    // rests there.
+    void noTooltipBelowTheLastRow() {
+        Fixture f;
+        QVERIFY(f.OpenWithEntries({"4/7(火) 開幕戦", "4/8(水) 試合なし"}));
+        QListWidget *list = f.List1();
+        const QRect row = list->visualItemRect(list->item(1));
+        QHelpEvent onRow(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(list->viewport(), &onRow);
+        QTRY_VERIFY(ShownToolTip() != nullptr);
+        const QPoint below(row.center().x(), row.bottom() + 20);
+        QVERIFY(!list->itemAt(below));
+        QHelpEvent empty(QEvent::ToolTip, below, list->viewport()->mapToGlobal(below));
+        QApplication::sendEvent(list->viewport(), &empty);
+        QTRY_COMPARE(ShownToolTip(), nullptr);
+    }
+
     // A tooltip holds a short entry on one line and wraps only one wider than half the screen,
     // at that width; it opens next to the pointer. Run at a scale of 1 and of 2.
     void toolTipsKeepShortEntriesOnOneLineAndOpenByThePointer_data() {
