@@ -277,6 +277,121 @@ DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
     return {convert(bytes), order};
 }
 
+// How many bytes the character at `at` of text without NUL bytes has, in one encoding: enough to
+// tell where characters begin (NulsAfterCharacters), not whether they are valid. Called for the
+// characters in order, as ISO-2022-JP's escapes change what follows.
+using CharacterLength = std::function<std::size_t(std::string_view text, std::size_t at)>;
+
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    return std::max<std::size_t>(1, Utf8CharacterLength(text.substr(at)));
+}
+
+std::size_t Cp932Length(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+}
+
+std::size_t EucJpLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead == 0x8F)
+        return 3; // JIS X 0212
+    return lead == 0x8E || lead >= 0xA1 ? 2 : 1;
+}
+
+// ISO-2022-JP's escape sequences to a set of two bytes a character (JIS X 0208, JIS X 0212) and
+// to one of one byte (ASCII, JIS X 0201).
+constexpr std::string_view TwoByteEscapes[] = {"\x1B$@", "\x1B$B", "\x1B$(D"};
+constexpr std::string_view OneByteEscapes[] = {"\x1B(B", "\x1B(J", "\x1B(I"};
+
+// Where ISO-2022-JP text is in a set of two bytes a character: the escape sequence that chose it,
+// or none. A line end goes back to ASCII, as ICU's converter has it.
+class Iso2022JpMode {
+public:
+    // Moves past what starts `next`, and gives its length: an escape sequence whole, else a
+    // character.
+    std::size_t Step(std::string_view next) {
+        for (const std::string_view escape : TwoByteEscapes)
+            if (next.starts_with(escape)) {
+                twoByteEscape_ = escape;
+                return escape.size();
+            }
+        for (const std::string_view escape : OneByteEscapes)
+            if (next.starts_with(escape)) {
+                twoByteEscape_ = {};
+                return escape.size();
+            }
+        if (next[0] == '\r' || next[0] == '\n')
+            twoByteEscape_ = {};
+        return !twoByteEscape_.empty() && next[0] > ' ' && next[0] < '\x7F' ? 2 : 1;
+    }
+    std::string_view TwoByteEscape() const { return twoByteEscape_; }
+
+private:
+    std::string_view twoByteEscape_;
+};
+
+CharacterLength Iso2022JpLength() {
+    return [mode = Iso2022JpMode()](std::string_view text, std::size_t at) mutable {
+        return mode.Step(text.substr(at));
+    };
+}
+
+// ISO-2022-JP with each NUL, already between characters, put in ASCII: in a set of two bytes a
+// character the converter would take it with the byte after it as one, a line end included.
+std::string Iso2022JpNulsInAscii(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + 16);
+    Iso2022JpMode mode;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes[at] == '\0' && !mode.TwoByteEscape().empty()) {
+            out.append("\x1B(B").append(1, '\0').append(mode.TwoByteEscape());
+            ++at;
+            continue;
+        }
+        const std::size_t length =
+            bytes[at] == '\0' ? 1 : std::min(mode.Step(bytes.substr(at)), bytes.size() - at);
+        out.append(bytes.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
+std::string WithoutNuls(std::string_view bytes) {
+    std::string rest;
+    rest.reserve(bytes.size());
+    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(rest),
+                 [](char c) { return c != '\0'; });
+    return rest;
+}
+
+// The bytes with each NUL that falls inside a character moved to just after that character: a
+// NUL put in among the bytes of a file then costs the character nothing, and shows as U+FFFD
+// beside it. `length` tells the characters of the bytes without NULs.
+std::string NulsAfterCharacters(std::string_view bytes, const CharacterLength &length) {
+    const std::string rest = WithoutNuls(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0, left = 0, held = 0; // `left`: bytes of the character under way
+    for (const char c : bytes) {
+        if (c == '\0') {
+            if (left > 0)
+                ++held;
+            else
+                out += '\0';
+            continue;
+        }
+        if (left == 0)
+            left = std::min(length(rest, at), rest.size() - at);
+        out += c;
+        ++at;
+        if (--left == 0 && held > 0) {
+            out.append(held, '\0');
+            held = 0;
+        }
+    }
+    return out.append(held, '\0');
+}
+
 // The encodings of one or two bytes a character (steps 5 and 6), in the rule's order, each with
 // the converter that reads it: code page 932 (the C library's), EUC-JP (ICU's, then the C
 // library's EUC-JP-MS).
@@ -284,11 +399,12 @@ struct ByteEncoding {
     TextEncoding encoding;
     const char *converter;
     bool icu; // else the C library's iconv
+    std::size_t (*characterLength)(std::string_view text, std::size_t at);
 };
 constexpr ByteEncoding ByteEncodings[] = {
-    {TextEncoding::Cp932, Cp932Converter, false},
-    {TextEncoding::EucJp, EucJpConverter, true},
-    {TextEncoding::EucJp, EucJpMsConverter, false},
+    {TextEncoding::Cp932, Cp932Converter, false, Cp932Length},
+    {TextEncoding::EucJp, EucJpConverter, true, EucJpLength},
+    {TextEncoding::EucJp, EucJpMsConverter, false, EucJpLength},
 };
 
 std::optional<std::string> ConvertByteEncoding(const ByteEncoding &encoding,
@@ -299,8 +415,8 @@ std::optional<std::string> ConvertByteEncoding(const ByteEncoding &encoding,
                         : ConvertWithIconv(bytes, encoding.converter, 1, invalid, source, name);
 }
 
-// Converts `bytes` piece by piece between their NUL bytes, each NUL kept in its place: a NUL
-// inside a character breaks only that character, and nothing after it is lost. `convert`
+// Converts `bytes` piece by piece between their NUL bytes, each NUL kept in its place (after
+// NulsAfterCharacters, between characters), so that nothing after one is lost. `convert`
 // converts one piece, each byte that starts no valid character as U+FFFD.
 std::string ConvertAroundNuls(std::string_view bytes,
                               const std::function<std::string(std::string_view)> &convert) {
@@ -333,8 +449,12 @@ bool IsDamagedUtf8(std::string_view bytes) {
 
 // The rule of decode_text.h, before the characters of no text are replaced.
 DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path &source) {
-    if (bytes.starts_with(Utf8ByteOrderMark))
-        return {CheckUtf8(bytes.substr(Utf8ByteOrderMark.size())), TextEncoding::Utf8};
+    if (bytes.starts_with(Utf8ByteOrderMark)) {
+        const std::string_view text = bytes.substr(Utf8ByteOrderMark.size());
+        if (text.find('\0') == std::string_view::npos)
+            return {CheckUtf8(text), TextEncoding::Utf8};
+        return {CheckUtf8(NulsAfterCharacters(text, Utf8Length)), TextEncoding::Utf8};
+    }
     if (bytes.starts_with(Utf16LittleEndianMark))
         return DecodeUtf16(bytes.substr(2), TextEncoding::Utf16LittleEndian, source);
     if (bytes.starts_with(Utf16BigEndianMark))
@@ -346,12 +466,16 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
             return DecodeUtf16(bytes, *order, source);
     }
     // A stray NUL changes nothing about what the other bytes are: each step asks it of the bytes
-    // without it, and the decoding keeps it in its place.
-    std::string withoutNuls;
-    if (hasNul)
-        std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(withoutNuls),
-                     [](char c) { return c != '\0'; });
+    // without it, and the decoding keeps it in its place, or just after the character it fell in.
+    const std::string withoutNuls = hasNul ? WithoutNuls(bytes) : std::string();
     const std::string_view rest = hasNul ? std::string_view(withoutNuls) : bytes;
+    std::string moved;
+    const auto nulsAfterCharacters = [&](const CharacterLength &length) -> std::string_view {
+        if (!hasNul)
+            return bytes;
+        moved = NulsAfterCharacters(bytes, length);
+        return moved;
+    };
 
     const bool japaneseEscape = HasJapaneseEscape(rest);
     if (!japaneseEscape && IsSevenBit(rest))
@@ -361,11 +485,12 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
     // would show as text ("$B3+Kk(B") throughout.
     if (japaneseEscape && CountEightBitBytes(rest) * MostCharactersPerReplacement <= rest.size()) {
         const char *name = EncodingName(TextEncoding::Iso2022Jp);
-        return {*ConvertWithIcu(bytes, Iso2022JpConverter, InvalidBytes::Replace, source, name),
+        const std::string jis = Iso2022JpNulsInAscii(nulsAfterCharacters(Iso2022JpLength()));
+        return {*ConvertWithIcu(jis, Iso2022JpConverter, InvalidBytes::Replace, source, name),
                 TextEncoding::Iso2022Jp};
     }
     if (IsWellFormedUtf8(rest))
-        return {CheckUtf8(bytes), TextEncoding::Utf8};
+        return {CheckUtf8(nulsAfterCharacters(Utf8Length)), TextEncoding::Utf8};
 
     // Each byte encoding in turn: valid, it is read around any NUL bytes.
     for (const ByteEncoding &encoding : ByteEncodings) {
@@ -374,15 +499,16 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
         if (!text || HasCharacterOfNoText(*text))
             continue;
         if (hasNul)
-            text = ConvertAroundNuls(bytes, [&](std::string_view piece) {
-                return *ConvertByteEncoding(encoding, piece, InvalidBytes::Replace, source);
-            });
+            text = ConvertAroundNuls(
+                nulsAfterCharacters(encoding.characterLength), [&](std::string_view piece) {
+                    return *ConvertByteEncoding(encoding, piece, InvalidBytes::Replace, source);
+                });
         return {std::move(*text), encoding.encoding};
     }
     // Damaged text: a byte damaged in a UTF-8 file costs one character, not the reading of every
     // other one. A stray NUL changes nothing here either.
     if (IsDamagedUtf8(rest))
-        return {CheckUtf8(bytes), TextEncoding::Utf8};
+        return {CheckUtf8(nulsAfterCharacters(Utf8Length)), TextEncoding::Utf8};
     // NUL bytes in what is no text of any encoding: a document of some other kind.
     if (hasNul)
         ThrowNotText(source, bytes, firstNul);

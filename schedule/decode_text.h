@@ -26,7 +26,8 @@
 // characters.
 //
 // In the text decoded, every NUL, private-use character and C1 control character is U+FFFD, so
-// that nothing after them is lost and nothing meaningless shows. A text of which more than one
+// that nothing after them is lost and nothing meaningless shows. A NUL byte that falls inside a
+// character (outside UTF-16) costs that character nothing: its U+FFFD follows it. A text of which more than one
 // character in twenty is U+FFFD is no text either (NotText, with the line where the first stands):
 // a window of "�" would tell the user nothing.
 //

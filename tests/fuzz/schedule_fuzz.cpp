@@ -1,9 +1,10 @@
 // Arbitrary bytes as a schedule file and as a position file, through every decoder (the seeds
 // hold each encoding). Besides the sanitizers' checks: the readers always move on, every text
 // they give is valid UTF-8 without NUL, private-use or C1 control characters, each NUL byte gives
-// a U+FFFD (nothing after it is lost), a file that is ASCII or UTF-8 by the decoding rule keeps
-// its bytes but for those, a file is read whole up to the size limit and refused one byte above
-// it, and every finite number the program may write reads back as itself.
+// a U+FFFD (nothing after it is lost), a NUL put into a file changes nothing else, a file that is
+// ASCII or UTF-8 by the decoding rule keeps its bytes but for those, a file is read whole up to
+// the size limit and refused one byte above it, and every finite number the program may write
+// reads back as itself.
 
 #include "decode_text.h"
 #include "failure.h"
@@ -139,6 +140,39 @@ void FuzzDecoding(const std::string &bytes) {
     }
 }
 
+// A NUL byte put into a text without one and without damage (no U+FFFD), anywhere after a
+// byte-order mark, changes nothing but itself: the text as it was with one U+FFFD put in, in the
+// same encoding (or UTF-16, whose structure a NUL can complete), or refused where that U+FFFD
+// makes the text mostly U+FFFD. (Where damage is, what a converter makes of bytes it cannot
+// read may differ with a NUL among them.)
+void FuzzStrayNul(const std::string &bytes) {
+    if (bytes.find('\0') != std::string::npos)
+        return;
+    const std::size_t first = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    // A place taken from the input.
+    const std::size_t at = first + (bytes.size() * 131 + (bytes.empty() ? 0 : bytes.back() & 0xFF)) %
+                                       (bytes.size() - first + 1);
+    DecodedText before, after;
+    try {
+        before = DecodeText(bytes, "nittei.txt");
+        after = DecodeText(bytes.substr(0, at) + '\0' + bytes.substr(at), "nittei.txt");
+    } catch (const Failure &) {
+        return;
+    }
+    if (before.text.find("\xEF\xBF\xBD") != std::string::npos ||
+        after.encoding == TextEncoding::Utf16LittleEndian ||
+        after.encoding == TextEncoding::Utf16BigEndian)
+        return;
+    Check(after.encoding == before.encoding);
+    std::size_t same = 0;
+    while (same < before.text.size() && after.text[same] == before.text[same])
+        ++same;
+    while (same < before.text.size() && (before.text[same] & 0xC0) == 0x80) // a character's start
+        --same;
+    Check(after.text.compare(same, 3, "\xEF\xBF\xBD") == 0 &&
+          after.text.substr(same + 3) == before.text.substr(same));
+}
+
 // The file as written, with a limit taken from the input: the whole file up to the limit, and a
 // TooLarge failure above it.
 void FuzzSizeLimit(const std::string &bytes) {
@@ -216,6 +250,7 @@ void FuzzPrintForm(const std::uint8_t *data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     FuzzDecoding(bytes);
+    FuzzStrayNul(bytes);
     FuzzSizeLimit(bytes);
     FuzzScheduleFile(bytes);
     FuzzPositionFile(bytes);

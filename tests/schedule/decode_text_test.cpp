@@ -392,11 +392,18 @@ TEST(DecodeText, CodePage932WinsWhereItIsValid) {
 }
 
 // A stray NUL byte in a text file is read in the file's own encoding, as U+FFFD in its place, and
-// nothing after it is lost: after a byte-order mark, inside an entry, in a long file of each
-// encoding, at its end, even inside a character (which it breaks).
+// nothing else changes: after a byte-order mark, inside an entry, in a long file of each encoding
+// at byte 1,000 and at its end, and anywhere in the first lines, even inside a character or an
+// escape sequence (the U+FFFD then follows it, whole).
 TEST(DecodeText, AStrayNulIsAReplacementCharacter) {
     EXPECT_EQ(Items(Decode(Bom + std::string("before\0after\r\n", 14) + Filler).text),
               (std::vector<std::string>{"before" + R + "after", Dashes}));
+    // ISO-2022-JP: a NUL inside an escape sequence, and one before a line end in a set of two
+    // bytes a character, where the converter would take it with the line end as one character.
+    EXPECT_EQ(Items(Decode(Filler + std::string("\x1B$\0B$\"\x1B(B\n", 10)).text),
+              (std::vector<std::string>{Dashes, R + "あ"}));
+    EXPECT_EQ(Items(Decode(Filler + std::string("\x1B$B$\"\0\nA\n", 9)).text),
+              (std::vector<std::string>{Dashes, "あ" + R, "A"}));
     const std::string sample = ReadFixture(SAMPLE_SCHEDULE);
     const struct {
         const char *file;
@@ -414,25 +421,23 @@ TEST(DecodeText, AStrayNulIsAReplacementCharacter) {
         const std::string bytes =
             f.file ? ReadFixture(std::string(FIXTURES) + "/" + f.file) : sample;
         const std::string text = Decode(bytes).text;
-        // At the end, and after the 10th line end.
-        std::size_t tenth = 0;
-        for (int line = 0; line < 10; ++line)
-            tenth = bytes.find('\n', tenth) + 1;
-        for (const std::size_t at : {bytes.size(), tenth, std::size_t{1000}}) {
+        std::vector<std::size_t> places = {999, 1000, 1001, bytes.size()};
+        // (A NUL before the end of a byte-order mark leaves none.)
+        for (std::size_t at = bytes.starts_with(Bom) ? Bom.size() : 0; at < 300; ++at)
+            places.push_back(at);
+        for (const std::size_t at : places) {
             SCOPED_TRACE(at);
-            const std::string withNul = bytes.substr(0, at) + '\0' + bytes.substr(at);
-            const DecodedText decoded = Decode(withNul);
+            const DecodedText decoded = Decode(bytes.substr(0, at) + '\0' + bytes.substr(at));
             EXPECT_EQ(decoded.encoding, f.encoding) << EncodingName(decoded.encoding);
-            const std::vector<std::string> items = Items(decoded.text);
-            if (at == bytes.size()) {
-                EXPECT_EQ(decoded.text, text + R);
-                continue;
-            }
-            EXPECT_EQ(items.size(), Items(text).size());
-            EXPECT_EQ(items.back(), Items(text).back()); // nothing lost after it
-            if (at == tenth) {
-                EXPECT_EQ(decoded.text.find(R), text.find(Items(text)[10]));
-            }
+            // The text as it was, with one U+FFFD put in.
+            std::size_t same = 0;
+            while (same < text.size() && decoded.text[same] == text[same])
+                ++same;
+            while (same < text.size() && (text[same] & 0xC0) == 0x80) // a character's start
+                --same;
+            EXPECT_TRUE(decoded.text.compare(same, R.size(), R) == 0 &&
+                        decoded.text.substr(same + R.size()) == text.substr(same))
+                << decoded.text.substr(same >= 12 ? same - 12 : 0, 40);
         }
     }
 }
