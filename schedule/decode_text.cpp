@@ -465,6 +465,13 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
         if (const std::optional<TextEncoding> order = Utf16ByteOrder(bytes))
             return DecodeUtf16(bytes, *order, source);
     }
+    // Each NUL shows as U+FFFD: where more than one byte in twenty is one, the text would be mostly
+    // U+FFFD (CheckMostlyText), and it is no text without converting it around every NUL.
+    if (hasNul) {
+        const auto nuls = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+        if (nuls * MostCharactersPerReplacement > bytes.size())
+            ThrowNotText(source, bytes, firstNul);
+    }
     // A stray NUL changes nothing about what the other bytes are: each step asks it of the bytes
     // without it, and the decoding keeps it in its place, or just after the character it fell in.
     const std::string withoutNuls = hasNul ? WithoutNuls(bytes) : std::string();
