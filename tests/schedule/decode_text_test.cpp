@@ -31,9 +31,10 @@ std::string ReadFixture(const std::string &path) {
 // The same UTF-8 text in another encoding by the C library's converter, or nothing when the
 // encoding lacks one of its characters. The program reads EUC-JP and ISO-2022-JP with ICU, so
 // for those this checks one library against the other.
-std::optional<std::string> Encode(const char *encoding, const std::string &text) {
-    const iconv_t converter = ::iconv_open(encoding, "UTF-8");
-    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << encoding;
+// `text` converted by the C library from one encoding to another; nothing where it cannot be.
+std::optional<std::string> Convert(const char *to, const char *from, const std::string &text) {
+    const iconv_t converter = ::iconv_open(to, from);
+    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << from << " to " << to;
     std::string out(text.size() * 4 + 16, '\0');
     char *in = const_cast<char *>(text.data());
     std::size_t inLeft = text.size();
@@ -47,6 +48,10 @@ std::optional<std::string> Encode(const char *encoding, const std::string &text)
         return std::nullopt;
     out.resize(out.size() - outLeft);
     return out;
+}
+
+std::optional<std::string> Encode(const char *encoding, const std::string &text) {
+    return Convert(encoding, "UTF-8", text);
 }
 
 DecodedText Decode(std::string_view bytes) { return DecodeText(bytes, "test.txt"); }
@@ -364,6 +369,27 @@ TEST(DecodeText, NoPrivateUseOrC1CharacterIsShown) {
         EXPECT_EQ(text.find("\xF4"), std::string::npos);
         EXPECT_NE(text.find(R), std::string::npos);
     }
+}
+
+// gedit writes EUC-JP-MS: every character of the rows Windows adds to Shift_JIS (NEC's row 13,
+// NEC's selection of IBM's kanji, IBM's own) that it can write reads back as written.
+TEST(DecodeText, EveryNecAndIbmCharacterOfEucJpMsReadsAsWritten) {
+    std::string text = "7/24(金) ";
+    int count = 0;
+    for (const int lead : {0x87, 0xED, 0xEE, 0xFA, 0xFB, 0xFC})
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string cp932 = {static_cast<char>(lead), static_cast<char>(trail)};
+            const std::optional<std::string> character = Convert("UTF-8", "CP932", cp932);
+            if (!character || !Encode("EUC-JP-MS", *character))
+                continue;
+            text += *character;
+            if (++count % 20 == 0)
+                text += "\r\n";
+        }
+    EXPECT_GT(count, 700);
+    const DecodedText decoded = Decode(*Encode("EUC-JP-MS", text));
+    EXPECT_EQ(decoded.encoding, TextEncoding::EucJp);
+    EXPECT_TRUE(decoded.text == text); // (not printed: hundreds of characters)
 }
 
 // Code page 932 wins wherever it is valid. Short real lines in EUC-JP sometimes are, and then
