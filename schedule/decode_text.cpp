@@ -4,7 +4,6 @@
 #include "text_converter.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -100,13 +99,19 @@ std::size_t CountEightBitBytes(std::string_view bytes) {
         std::count_if(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }));
 }
 
-// Whether an escape sequence of ISO-2022-JP selects a Japanese character set: JIS X 0208
-// (ESC $ @, ESC $ B), JIS X 0212 (ESC $ ( D) or half-width katakana (ESC ( I).
+// ISO-2022-JP's escape sequences to a set of two bytes a character (JIS X 0208 of 1978 and 1983,
+// JIS X 0212) and to one of one byte (ASCII, JIS X 0201 Roman, JIS X 0201 katakana).
+constexpr std::string_view TwoByteEscapes[] = {"\x1B$@", "\x1B$B", "\x1B$(D"};
+constexpr std::string_view OneByteEscapes[] = {"\x1B(B", "\x1B(J", "\x1B(I"};
+constexpr std::string_view KatakanaEscape = OneByteEscapes[2];
+
+// Whether an escape sequence of ISO-2022-JP selects a Japanese character set: one of two bytes a
+// character, or half-width katakana.
 bool HasJapaneseEscape(std::string_view bytes) {
-    constexpr std::array<std::string_view, 4> escapes = {"\x1B$@", "\x1B$B", "\x1B$(D", "\x1B(I"};
-    return std::any_of(escapes.begin(), escapes.end(), [&](std::string_view escape) {
+    const auto found = [&](std::string_view escape) {
         return bytes.find(escape) != std::string_view::npos;
-    });
+    };
+    return std::ranges::any_of(TwoByteEscapes, found) || found(KatakanaEscape);
 }
 
 // The length in bytes of the character at `at` of UTF-8 text if it is one that shows the bytes
@@ -298,13 +303,8 @@ std::size_t EucJpLength(std::string_view text, std::size_t at) {
     return lead == 0x8E || lead >= 0xA1 ? 2 : 1;
 }
 
-// ISO-2022-JP's escape sequences to a set of two bytes a character (JIS X 0208, JIS X 0212) and
-// to one of one byte (ASCII, JIS X 0201).
-constexpr std::string_view TwoByteEscapes[] = {"\x1B$@", "\x1B$B", "\x1B$(D"};
-constexpr std::string_view OneByteEscapes[] = {"\x1B(B", "\x1B(J", "\x1B(I"};
-
-// Where ISO-2022-JP text is in a set of two bytes a character: the escape sequence that chose it,
-// or none. A line end goes back to ASCII, as ICU's converter has it.
+// Where ISO-2022-JP text is, as it is read: in a set of two bytes a character (the escape
+// sequence that chose it) or not. A line end goes back to ASCII, as ICU's converter has it.
 class Iso2022JpMode {
 public:
     // Moves past what starts `next`, and gives its length: an escape sequence whole, else a
@@ -324,37 +324,18 @@ public:
             twoByteEscape_ = {};
         return !twoByteEscape_.empty() && next[0] > ' ' && next[0] < '\x7F' ? 2 : 1;
     }
-    std::string_view TwoByteEscape() const { return twoByteEscape_; }
+
+    // A NUL as it is written here: in a set of two bytes a character the converter would take it
+    // with the byte after it (a line end, say) as one, so there it goes in ASCII and back.
+    std::string Nul() const {
+        if (twoByteEscape_.empty())
+            return std::string(1, '\0');
+        return std::string(OneByteEscapes[0]) + '\0' + std::string(twoByteEscape_);
+    }
 
 private:
     std::string_view twoByteEscape_;
 };
-
-CharacterLength Iso2022JpLength() {
-    return [mode = Iso2022JpMode()](std::string_view text, std::size_t at) mutable {
-        return mode.Step(text.substr(at));
-    };
-}
-
-// ISO-2022-JP with each NUL, already between characters, put in ASCII: in a set of two bytes a
-// character the converter would take it with the byte after it as one, a line end included.
-std::string Iso2022JpNulsInAscii(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + 16);
-    Iso2022JpMode mode;
-    for (std::size_t at = 0; at < bytes.size();) {
-        if (bytes[at] == '\0' && !mode.TwoByteEscape().empty()) {
-            out.append("\x1B(B").append(1, '\0').append(mode.TwoByteEscape());
-            ++at;
-            continue;
-        }
-        const std::size_t length =
-            bytes[at] == '\0' ? 1 : std::min(mode.Step(bytes.substr(at)), bytes.size() - at);
-        out.append(bytes.substr(at, length));
-        at += length;
-    }
-    return out;
-}
 
 std::string WithoutNuls(std::string_view bytes) {
     std::string rest;
@@ -366,30 +347,37 @@ std::string WithoutNuls(std::string_view bytes) {
 
 // The bytes with each NUL that falls inside a character moved to just after that character: a
 // NUL put in among the bytes of a file then costs the character nothing, and shows as U+FFFD
-// beside it. `length` tells the characters of the bytes without NULs.
-std::string NulsAfterCharacters(std::string_view bytes, const CharacterLength &length) {
-    const std::string rest = WithoutNuls(bytes);
+// beside it. `length` tells the characters of `rest`, the bytes without their NULs; `nul`, where
+// given, what a NUL is written as at that point.
+std::string NulsAfterCharacters(std::string_view bytes, std::string_view rest,
+                                const CharacterLength &length,
+                                const std::function<std::string()> &nul = {}) {
     std::string out;
     out.reserve(bytes.size());
+    const auto writeNuls = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            out += nul ? nul() : std::string(1, '\0');
+    };
     std::size_t at = 0, left = 0, held = 0; // `left`: bytes of the character under way
     for (const char c : bytes) {
         if (c == '\0') {
             if (left > 0)
                 ++held;
             else
-                out += '\0';
+                writeNuls(1);
             continue;
         }
         if (left == 0)
             left = std::min(length(rest, at), rest.size() - at);
         out += c;
         ++at;
-        if (--left == 0 && held > 0) {
-            out.append(held, '\0');
+        if (--left == 0) {
+            writeNuls(held);
             held = 0;
         }
     }
-    return out.append(held, '\0');
+    writeNuls(held);
+    return out;
 }
 
 // The encodings of one or two bytes a character (steps 5 and 6), in the rule's order, each with
@@ -453,7 +441,8 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
         const std::string_view text = bytes.substr(Utf8ByteOrderMark.size());
         if (text.find('\0') == std::string_view::npos)
             return {CheckUtf8(text), TextEncoding::Utf8};
-        return {CheckUtf8(NulsAfterCharacters(text, Utf8Length)), TextEncoding::Utf8};
+        return {CheckUtf8(NulsAfterCharacters(text, WithoutNuls(text), Utf8Length)),
+                TextEncoding::Utf8};
     }
     if (bytes.starts_with(Utf16LittleEndianMark))
         return DecodeUtf16(bytes.substr(2), TextEncoding::Utf16LittleEndian, source);
@@ -477,10 +466,12 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
     const std::string withoutNuls = hasNul ? WithoutNuls(bytes) : std::string();
     const std::string_view rest = hasNul ? std::string_view(withoutNuls) : bytes;
     std::string moved;
-    const auto nulsAfterCharacters = [&](const CharacterLength &length) -> std::string_view {
+    const auto nulsAfterCharacters = [&](const CharacterLength &length,
+                                          const std::function<std::string()> &nul =
+                                              {}) -> std::string_view {
         if (!hasNul)
             return bytes;
-        moved = NulsAfterCharacters(bytes, length);
+        moved = NulsAfterCharacters(bytes, rest, length, nul);
         return moved;
     };
 
@@ -492,7 +483,10 @@ DecodedText DecodeByTheRule(std::string_view bytes, const std::filesystem::path 
     // would show as text ("$B3+Kk(B") throughout.
     if (japaneseEscape && CountEightBitBytes(rest) * MostCharactersPerReplacement <= rest.size()) {
         const char *name = EncodingName(TextEncoding::Iso2022Jp);
-        const std::string jis = Iso2022JpNulsInAscii(nulsAfterCharacters(Iso2022JpLength()));
+        Iso2022JpMode mode;
+        const std::string_view jis = nulsAfterCharacters(
+            [&](std::string_view text, std::size_t at) { return mode.Step(text.substr(at)); },
+            [&] { return mode.Nul(); });
         return {*ConvertWithIcu(jis, Iso2022JpConverter, InvalidBytes::Replace, source, name),
                 TextEncoding::Iso2022Jp};
     }
