@@ -27,9 +27,9 @@
 //
 // In the text decoded, every NUL, private-use character and C1 control character is U+FFFD, so
 // that nothing after them is lost and nothing meaningless shows. A NUL byte that falls inside a
-// character (outside UTF-16) costs that character nothing: its U+FFFD follows it. A text of which more than one
-// character in twenty is U+FFFD is no text either (NotText, with the line where the first stands):
-// a window of "�" would tell the user nothing.
+// character (outside UTF-16) costs that character nothing: its U+FFFD follows it. A text of which
+// more than one character in twenty is U+FFFD is no text either (NotText, with the line where the
+// first stands): a window of "�" would tell the user nothing.
 //
 // Decoding keeps every item boundary: the text is decoded whole before the item rules split it,
 // and a byte that starts no valid character becomes U+FFFD without taking a delimiter with it.

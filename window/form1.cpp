@@ -140,12 +140,6 @@ FittedLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
     return label;
 }
 
-// Ctrl+F1 or Shift+F1: the entry with the focus shown whole, cut or not.
-bool IsWholeEntryKey(const QKeyEvent &key) {
-    return key.key() == Qt::Key_F1 &&
-           (key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
-}
-
 // A line's pixels, each end included.
 QRect LinePixels(const LineLayout &line) {
     return QRect(QPoint(Pixels(std::min(line.x1, line.x2)), Pixels(std::min(line.y1, line.y2))),
@@ -627,7 +621,8 @@ bool Form1::EntryKeyPress(bool onToday, const QKeyEvent &key) {
         Refresh();
         return true;
     }
-    if (IsWholeEntryKey(key)) {
+    // Ctrl+F1 or Shift+F1: the entry with the focus shown whole, cut or not.
+    if (key.key() == Qt::Key_F1 && (key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
         ShowWholeEntryByKey(true);
         return true;
     }
