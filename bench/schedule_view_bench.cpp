@@ -68,8 +68,9 @@ void Floor(benchmark::State &state) {
 
 void BuildScheduleView(benchmark::State &state) {
     using namespace std::chrono_literals;
+    const schedule::Folder programFolder(folder); // opened once, as the program does at start
     for (auto _ : state) {
-        auto view = schedule::BuildScheduleView(2009y / std::chrono::April / 6, folder);
+        auto view = schedule::BuildScheduleView(2009y / std::chrono::April / 6, programFolder);
         benchmark::DoNotOptimize(view);
     }
 }

@@ -7,7 +7,7 @@ namespace schedule {
 // An open file descriptor, closed when it goes out of scope.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) noexcept : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0)
             ::close(fd_);

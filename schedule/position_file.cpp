@@ -9,21 +9,18 @@
 
 namespace schedule {
 
-std::filesystem::path PositionFilePath(const std::filesystem::path &programFolder) {
-    return programFolder / "ichi.txt";
-}
-
-void SaveWindowPosition(const std::filesystem::path &programFolder, WindowPosition position) {
+void SaveWindowPosition(const Folder &programFolder, WindowPosition position) {
     std::string text;
     PrintNumberLine(text, position.Top);
     PrintNumberLine(text, position.Left);
-    ReplaceFile(PositionFilePath(programFolder), text);
+    ReplaceFile(programFolder, PositionFileName, text);
 }
 
-std::optional<WindowPosition> LoadWindowPosition(const std::filesystem::path &programFolder) {
-    const std::filesystem::path file = PositionFilePath(programFolder);
+std::optional<WindowPosition> LoadWindowPosition(const Folder &programFolder) {
     try {
-        ItemReader reader(DecodeText(ReadFileStart(file, PositionFilePrefix), file).text, file);
+        const std::string bytes =
+            ReadFileStart(programFolder, PositionFileName, PositionFilePrefix);
+        ItemReader reader(DecodeText(bytes, PositionFileName).text, PositionFileName);
         return ReadWindowPosition(reader);
     } catch (const Failure &) {
         // Missing or unreadable: the window is better off at its default place than not shown at

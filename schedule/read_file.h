@@ -6,28 +6,30 @@
 // act on it (a tape rewinds).
 
 #include "file_descriptor.h"
+#include "folder.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace schedule {
 
-// The whole file. Fails with FileNotFound when it does not exist; with NotRegularFile when it is
-// no regular file, TooLarge when it holds more than `limit` bytes (found before reading, where
-// the size says so) and CannotRead when it cannot be read. The file is opened by its name in its
-// opened folder, so that a folder whose path is near the system's limit still works.
-[[nodiscard]] std::string ReadWholeFile(const std::filesystem::path &file, std::size_t limit);
+// The whole file `name` in `folder`, found as FindInFolder finds it. Fails with FileNotFound when
+// it does not exist (or a link of the user's leads nowhere); with NotRegularFile when it is no
+// regular file, TooLarge when it holds more than `limit` bytes (found before reading, where the
+// size says so), AnotherUsersLink, ProgramFolderGone, and CannotRead when it cannot be read.
+[[nodiscard]] std::string ReadWholeFile(const Folder &folder, std::string_view name,
+                                        std::size_t limit);
 
 // At most the first `count` bytes of the file; fails as ReadWholeFile does, never for its size.
-[[nodiscard]] std::string ReadFileStart(const std::filesystem::path &file, std::size_t count);
+[[nodiscard]] std::string ReadFileStart(const Folder &folder, std::string_view name,
+                                        std::size_t count);
 
-// Opens `name` in the open folder `folder` for reading if it is a regular file; `followLinks`
-// says whether a symbolic link is followed to it. Gives an invalid descriptor, with errno set,
-// when it cannot be opened, and also when it is no regular file, with errno 0 and `status` of
-// what stands there. Never opens anything but a regular file.
-[[nodiscard]] FileDescriptor OpenRegularFileAt(int folder, const char *name, bool followLinks,
-                                               struct stat &status);
+// Opens `name` in the open folder `folder` for reading if it is a regular file, not following a
+// link. Gives an invalid descriptor, with errno set, when it cannot be opened, and also when it
+// is no regular file, with errno 0 and `status` of what stands there. Never opens anything but a
+// regular file.
+[[nodiscard]] FileDescriptor OpenRegularFileAt(int folder, const char *name, struct stat &status);
 
 } // namespace schedule

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "file_descriptor.h"
+#include "folder.h"
 #include "read_file.h"
 #include "replace_file_steps.h"
 
@@ -25,18 +26,6 @@ constexpr std::size_t TemporaryRandomLength = 6;
 constexpr std::string_view TemporaryAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr auto LeftoverAge = std::chrono::minutes(1);
-constexpr int MaxLinkHops = 40; // as the kernel allows
-
-[[noreturn]] void ThrowCannotWrite(const std::filesystem::path &file, int error) {
-    throw Failure{
-        .kind = FailureKind::CannotWrite, .file = file, .systemError = error != 0 ? error : EIO};
-}
-
-// A link of the user's that cannot be followed: into a missing folder, in a loop, or through
-// more links than the kernel follows.
-[[noreturn]] void ThrowBrokenLink(const std::filesystem::path &file, int error) {
-    throw Failure{.kind = FailureKind::BrokenLink, .file = file, .systemError = error};
-}
 
 // Where a save writes: a name in an open folder, and what stands under that name now.
 struct SaveTarget {
@@ -46,58 +35,16 @@ struct SaveTarget {
     std::optional<struct stat> existing; // nothing when no file has the name yet
 };
 
-// The folder `folder` names, relative to `at`; nothing, with errno set, when it cannot be opened.
-FileDescriptor OpenFolder(int at, const std::filesystem::path &folder) {
-    return FileDescriptor(
-        ::openat(at, folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-}
-
-std::filesystem::path ReadLink(int folder, const std::string &name,
-                               const std::filesystem::path &file) {
-    char target[PATH_MAX];
-    const ssize_t length = ::readlinkat(folder, name.c_str(), target, sizeof target);
-    if (length < 0)
-        ThrowCannotWrite(file, errno);
-    if (static_cast<std::size_t>(length) == sizeof target)
-        ThrowBrokenLink(file, ENAMETOOLONG);
-    return std::string(target, static_cast<std::size_t>(length));
-}
-
-// Follows the links from `file` to the name a save replaces. Only links this user made are
-// followed, every one of a chain: anyone else who may write to a folder on the way, its owner
-// included, could otherwise aim the save at any file of the user's.
-SaveTarget FindTarget(const std::filesystem::path &file) {
-    SaveTarget target{OpenFolder(AT_FDCWD, file.parent_path()), file.filename(), {}, {}};
-    if (!target.folder.valid())
-        ThrowCannotWrite(file, errno);
-    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
-        if (target.name.empty() || target.name == "." || target.name == "..")
-            throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
-        if (::fstat(target.folder.get(), &target.folderStatus) != 0)
-            ThrowCannotWrite(file, errno);
-        struct stat status;
-        if (::fstatat(target.folder.get(), target.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) !=
-            0) {
-            if (errno != ENOENT)
-                ThrowCannotWrite(file, errno);
-            return target;
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            target.existing = status;
-            return target;
-        }
-        if (status.st_uid != ::geteuid())
-            throw Failure{.kind = FailureKind::AnotherUsersLink, .file = file};
-        const std::filesystem::path link = ReadLink(target.folder.get(), target.name, file);
-        target.folder =
-            OpenFolder(link.is_absolute() ? AT_FDCWD : target.folder.get(), link.parent_path());
-        if (!target.folder.valid() && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
-            ThrowBrokenLink(file, errno);
-        if (!target.folder.valid())
-            ThrowCannotWrite(file, errno);
-        target.name = link.filename();
-    }
-    ThrowBrokenLink(file, ELOOP);
+// The name a save replaces, after the links FindInFolder follows.
+SaveTarget FindTarget(const Folder &folder, std::string_view name) {
+    FoundName found = FindInFolder(folder, name, FailureKind::CannotWrite);
+    SaveTarget target{std::move(found.folder), std::move(found.name), {}, {}};
+    if (found.file.valid())
+        target.existing = found.status;
+    if (::fstat(target.folder.get(), &target.folderStatus) != 0)
+        throw Failure{
+            .kind = FailureKind::CannotWrite, .file = folder.Shown(name), .systemError = errno};
+    return target;
 }
 
 // Whether the folder is a shared one (sticky, like /tmp) that lets only the owner of the file
@@ -108,9 +55,12 @@ bool IsAnotherUsersFileInSharedFolder(const SaveTarget &target) {
            target.existing && target.existing->st_uid != user;
 }
 
-// What the names of the target's temporary files start with: "<name>.season-schedule-".
+// What the names of the target's temporary files start with: "<name>.season-schedule-", the
+// name cut where it is so long that the whole would be longer than a name may be.
 std::string TemporaryPrefix(const SaveTarget &target) {
-    return target.name + std::string(TemporaryInfix);
+    constexpr std::size_t longest =
+        NAME_MAX - TemporaryInfix.size() - TemporaryRandomLength - TemporarySuffix.size();
+    return target.name.substr(0, longest) + std::string(TemporaryInfix);
 }
 
 // Whether `name` is "<prefix>XXXXXX.tmp", `prefix` being TemporaryPrefix.
@@ -123,17 +73,18 @@ bool IsTemporaryName(std::string_view name, const std::string &prefix) {
     return random.find_first_not_of(TemporaryAlphabet) == std::string_view::npos;
 }
 
-// Whether `status` was modified more than LeftoverAge before `now`. Both times come from the
-// file system's clock, so that a process with a wrong or faked clock judges ages rightly.
+// Whether `status` was modified more than LeftoverAge before or after `now`: a file dated ahead
+// was left before the clock was set back. Both times come from the file system's clock, so that
+// a process with a wrong or faked clock judges ages rightly.
 bool IsOld(const struct stat &status, const struct stat &now) {
-    return std::chrono::seconds(now.st_mtime - status.st_mtime) > LeftoverAge;
+    return std::chrono::abs(std::chrono::seconds(now.st_mtime - status.st_mtime)) > LeftoverAge;
 }
 
 // Removes one leftover of a save that no longer runs: a regular file of ours, old, not locked,
 // and still the same file under its name when it goes.
 void RemoveLeftover(int folder, const char *name, const struct stat &now, const SaveSteps &steps) {
     struct stat opened, named;
-    const FileDescriptor fd = OpenRegularFileAt(folder, name, false, opened);
+    const FileDescriptor fd = OpenRegularFileAt(folder, name, opened);
     if (!fd.valid() || opened.st_uid != ::geteuid() || !IsOld(opened, now))
         return;
     if (steps.lock(fd.get(), LOCK_EX | LOCK_NB) != 0)
@@ -172,9 +123,10 @@ std::string RandomLetters() {
     return letters;
 }
 
-// Creates and locks a new temporary file beside the target; gives its name in `name`.
-FileDescriptor CreateTemporary(const std::filesystem::path &file, const SaveTarget &target,
-                               mode_t mode, const SaveSteps &steps, std::string &name) {
+// Creates and locks a new temporary file beside the target; gives its name in `name`. Gives an
+// invalid descriptor, with errno set, when it cannot.
+FileDescriptor CreateTemporary(const SaveTarget &target, mode_t mode, const SaveSteps &steps,
+                               std::string &name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string letters = steps.randomLetters ? steps.randomLetters() : RandomLetters();
         name = TemporaryPrefix(target) + letters + std::string(TemporarySuffix);
@@ -183,11 +135,12 @@ FileDescriptor CreateTemporary(const std::filesystem::path &file, const SaveTarg
         if (!fd.valid() && errno == EEXIST)
             continue;
         if (!fd.valid())
-            ThrowCannotWrite(file, errno);
+            return fd;
         steps.lock(fd.get(), LOCK_EX); // a new file no one else holds: never waits
         return fd;
     }
-    ThrowCannotWrite(file, EEXIST);
+    errno = EEXIST;
+    return FileDescriptor();
 }
 
 // The error of a call that gave `result`: 0 when it succeeded, its errno (or EIO) when not.
@@ -209,7 +162,9 @@ int WriteAll(int fd, std::string_view bytes, const SaveSteps &steps) {
     return 0;
 }
 
-// Makes the rename itself durable; a folder that cannot be synced is no reason to fail the save.
+// Makes the rename itself durable. By then the file is replaced: a folder that cannot be flushed
+// (some file systems refuse it) leaves the rename to the system's own flush, a few seconds later,
+// and is no reason to report the save as failed.
 void SyncFolder(const SaveTarget &target, const SaveSteps &steps) {
     const FileDescriptor fd(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
@@ -218,20 +173,26 @@ void SyncFolder(const SaveTarget &target, const SaveSteps &steps) {
 
 } // namespace
 
-void ReplaceFile(const std::filesystem::path &file, std::string_view bytes) {
-    ReplaceFile(file, bytes, SaveSteps{});
+void ReplaceFile(const Folder &folder, std::string_view name, std::string_view bytes) {
+    ReplaceFile(folder, name, bytes, SaveSteps{});
 }
 
-void ReplaceFile(const std::filesystem::path &file, std::string_view bytes,
+void ReplaceFile(const Folder &folder, std::string_view name, std::string_view bytes,
                  const SaveSteps &steps) {
-    const SaveTarget target = FindTarget(file);
+    const auto cannotWrite = [&](int error) {
+        return Failure{.kind = FailureKind::CannotWrite,
+                       .file = folder.Shown(name),
+                       .systemError = error != 0 ? error : EIO};
+    };
+    const SaveTarget target = FindTarget(folder, name);
     if (target.existing && !S_ISREG(target.existing->st_mode))
-        throw Failure{.kind = FailureKind::NotRegularFile, .file = file};
+        throw Failure{.kind = FailureKind::NotRegularFile, .file = folder.Shown(name)};
 
     std::string temporary;
     // A new file is created with 0666 so that the umask applies; an existing one keeps its bits.
-    FileDescriptor fd =
-        CreateTemporary(file, target, target.existing ? 0600 : 0666, steps, temporary);
+    FileDescriptor fd = CreateTemporary(target, target.existing ? 0600 : 0666, steps, temporary);
+    if (!fd.valid())
+        throw cannotWrite(errno);
     struct stat now;
     if (::fstat(fd.get(), &now) == 0)
         RemoveLeftovers(target, now, steps);
@@ -258,9 +219,11 @@ void ReplaceFile(const std::filesystem::path &file, std::string_view bytes,
     if (error != 0)
         ::unlinkat(target.folder.get(), temporary.c_str(), 0); // still under its own name
     if (error == EPERM && IsAnotherUsersFileInSharedFolder(target))
-        throw Failure{.kind = FailureKind::AnotherUsersFile, .file = file, .systemError = error};
+        throw Failure{.kind = FailureKind::AnotherUsersFile,
+                      .file = folder.Shown(name),
+                      .systemError = error};
     if (error != 0)
-        ThrowCannotWrite(file, error);
+        throw cannotWrite(error);
     SyncFolder(target, steps);
 }
 

@@ -3,8 +3,9 @@
 // The calls of a save that tests make fail or watch. Only replace_file.cpp and its tests include
 // this.
 
+#include "folder.h"
+
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <stdio.h>
 #include <string>
@@ -32,6 +33,7 @@ struct SaveSteps {
     std::function<std::string()> randomLetters;
 };
 
-void ReplaceFile(const std::filesystem::path &file, std::string_view bytes, const SaveSteps &steps);
+void ReplaceFile(const Folder &folder, std::string_view name, std::string_view bytes,
+                 const SaveSteps &steps);
 
 } // namespace schedule

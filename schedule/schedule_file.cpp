@@ -1,15 +1,15 @@
 #include "schedule_file.h"
 
+#include "decode_text.h"
 #include "failure.h"
+#include "read_file.h"
 
 namespace schedule {
 
-std::filesystem::path ScheduleFilePath(const std::filesystem::path &programFolder) {
-    return programFolder / "nittei.txt";
-}
-
-ScheduleTable ReadScheduleFile(const std::filesystem::path &programFolder) {
-    ItemReader reader = OpenForInput(ScheduleFilePath(programFolder), ScheduleFileLimit);
+ScheduleTable ReadScheduleFile(const Folder &programFolder) {
+    const std::string bytes = ReadWholeFile(programFolder, ScheduleFileName, ScheduleFileLimit);
+    const std::filesystem::path file = programFolder.Shown(ScheduleFileName);
+    ItemReader reader(DecodeText(bytes, file).text, file);
     return ReadScheduleItems(reader);
 }
 

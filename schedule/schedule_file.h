@@ -3,15 +3,17 @@
 // The schedule file "nittei.txt" beside the program: one text item per day of the season, item k
 // being the entry of day k.
 
+#include "folder.h"
 #include "text_items.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace schedule {
 
+inline constexpr std::string_view ScheduleFileName = "nittei.txt";
 inline constexpr int ScheduleCapacity = 366; // the most items a schedule holds
 
 // The largest schedule file read, in bytes: a hundred times a full schedule of 366 entries of
@@ -22,11 +24,10 @@ inline constexpr std::size_t ScheduleFileLimit = 16 * 1024 * 1024;
 // What the schedule file holds, one UTF-8 text per item: day k's entry at index k.
 using ScheduleTable = std::vector<std::string>;
 
-[[nodiscard]] std::filesystem::path ScheduleFilePath(const std::filesystem::path &programFolder);
-
-// Reads "nittei.txt" from `programFolder`. Fails as OpenForInput does, and with TooManyItems when
-// the file holds more than ScheduleCapacity items.
-[[nodiscard]] ScheduleTable ReadScheduleFile(const std::filesystem::path &programFolder);
+// Reads and decodes "nittei.txt" in the program's folder (read_file.h, decode_text.h). Fails as
+// they do, TooLarge above ScheduleFileLimit bytes, and with TooManyItems when the file holds more
+// than ScheduleCapacity items.
+[[nodiscard]] ScheduleTable ReadScheduleFile(const Folder &programFolder);
 
 // The same, from a file already open.
 [[nodiscard]] ScheduleTable ReadScheduleItems(ItemReader &reader);

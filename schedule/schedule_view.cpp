@@ -15,8 +15,7 @@ SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept {
     return {static_cast<int>(days), false};
 }
 
-ScheduleView BuildScheduleView(std::chrono::year_month_day today,
-                               const std::filesystem::path &programFolder) {
+ScheduleView BuildScheduleView(std::chrono::year_month_day today, const Folder &programFolder) {
     const SeasonDay day = ComputeDayIndex(today); // the date is settled before the file is read
     ScheduleTable table = ReadScheduleFile(programFolder);
     const auto index = static_cast<std::size_t>(day.DayIndex);

@@ -2,8 +2,9 @@
 
 // What one refresh of the window shows: today's entry and the entries from today to the end.
 
+#include "folder.h"
+
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,9 @@ struct ScheduleView {
 
 [[nodiscard]] SeasonDay ComputeDayIndex(std::chrono::year_month_day today) noexcept;
 
-// Reads the schedule file from `programFolder` and gives the view for `today`. Fails as
+// Reads the schedule file in the program's folder and gives the view for `today`. Fails as
 // ReadScheduleFile does.
 [[nodiscard]] ScheduleView BuildScheduleView(std::chrono::year_month_day today,
-                                             const std::filesystem::path &programFolder);
+                                             const Folder &programFolder);
 
 } // namespace schedule

@@ -1,8 +1,5 @@
 #include "text_items.h"
 
-#include "decode_text.h"
-#include "read_file.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -65,10 +62,6 @@ void ItemReader::SkipOneDelimiter() noexcept {
     ++position_;
     if (!AtEnd(*this) && Peek() == '\n')
         ++position_;
-}
-
-ItemReader OpenForInput(const std::filesystem::path &file, std::size_t limit) {
-    return ItemReader(DecodeText(ReadWholeFile(file, limit), file).text, file);
 }
 
 bool AtEnd(const ItemReader &reader) noexcept { return reader.position_ >= reader.text_.size(); }

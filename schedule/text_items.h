@@ -34,10 +34,6 @@ private:
     std::filesystem::path source_;
 };
 
-// Reads and decodes the whole file (see read_file.h and decode_text.h); fails as they do, with
-// TooLarge above `limit` bytes.
-[[nodiscard]] ItemReader OpenForInput(const std::filesystem::path &file, std::size_t limit);
-
 // True when no character remains after the read position.
 [[nodiscard]] bool AtEnd(const ItemReader &reader) noexcept;
 

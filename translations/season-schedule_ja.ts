@@ -76,10 +76,6 @@ Start the program again. If it happens again, please report it.</source>
         <translation>所有者に削除してもらうか、自分のフォルダーにプログラムを置いてください。</translation>
     </message>
     <message>
-        <source>Remove the link; the place is then saved in a file of its own.</source>
-        <translation>このリンクを削除してください。位置はその後、専用のファイルに保存されます。</translation>
-    </message>
-    <message>
         <source>Cannot read the file &quot;%1&quot; as %2: the system has no converter for it (%3).
 Save the file as UTF-8 instead.</source>
         <translation>ファイル「%1」を %2 として読み込めません。このシステムにはその変換機能がありません（%3）。
@@ -114,12 +110,6 @@ Put the program and nittei.txt in a folder again, then start the program there.<
 </translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is a symbolic link that another user made, or leads through one. The program does not save through it, so that it cannot replace a file of yours.
-</source>
-        <translation>「%1」は、ほかのユーザーが作ったシンボリックリンクか、それを経由するリンクです。あなたのファイルが置き換えられないよう、このリンクを通しては保存しません。
-</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is a symbolic link that cannot be followed: %2.
 </source>
         <translation>「%1」はたどれないシンボリックリンクです（%2）。
@@ -134,6 +124,20 @@ Put the program and nittei.txt in a folder again, then start the program there.<
 Open it in a text editor and save it as plain text in UTF-8 under this name, then start the program again.</source>
         <translation>ファイル「%1」は、このプログラムが読めるテキストではありません。%2 行目以降の多くが、このプログラムが判別できる文字コード（UTF-8、Shift_JIS、EUC-JP、ISO-2022-JP、UTF-16）のどの文字にも当たりません。ワープロの文書か、別の文字コードのテキストかもしれません。
 テキストエディターで開き、この名前のまま UTF-8 のテキストとして保存してから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>The disk reported an error: copy what you need from it soon, and check it (or the network or device it is on).</source>
+        <translation>ディスクがエラーを報告しました。必要なものは早めにコピーし、ディスク（またはそれがあるネットワークや装置）を確認してください。</translation>
+    </message>
+    <message>
+        <source>The system holds this name for something mounted on it: ask whoever mounted it there to unmount it, or keep the program in another folder.</source>
+        <translation>この名前には、システムが何かをマウントしています。マウントした人にマウントを解除してもらうか、プログラムを別のフォルダーに置いてください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a symbolic link that another user made, or leads through one. The program follows only your own links (and the system&apos;s), so that no one else can aim it at a file of yours: it neither reads nor saves through this one.
+Remove the link, and put the file itself in its place (the program makes a new ichi.txt by itself).</source>
+        <translation>「%1」は、ほかのユーザーが作ったシンボリックリンクか、それを経由するリンクです。ほかの人があなたのファイルを狙えないよう、このプログラムはあなた自身（とシステム）のリンクだけをたどります。このリンクを通しては読み込みも保存もしません。
+リンクを削除し、その場所にファイルそのものを置いてください（ichi.txt はプログラムが自分で新しく作ります）。</translation>
     </message>
 </context>
 <context>

@@ -12,9 +12,12 @@ QString ShownEntry(std::string_view entry) {
     const std::size_t bytes = static_cast<std::size_t>(4 * ShownEntryLimit);
     QString text =
         QString::fromUtf8(entry.data(), static_cast<qsizetype>(std::min(entry.size(), bytes)));
-    // A quoted entry may hold line ends; an entry shows on one line, its lines apart by a space
-    // rather than run together (a label draws no line end) or stacked in one row of the list.
-    text.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
+    // A quoted entry may hold line ends, and any entry Unicode's line and paragraph separators;
+    // an entry shows on one line, its lines apart by a space rather than run together (a label
+    // draws no line end) or stacked in one row of the list.
+    text.replace(u"\r\n"_s, u" "_s);
+    for (const char16_t separator : {u'\r', u'\n', u'\u2028', u'\u2029'})
+        text.replace(QChar(separator), u' ');
     if (text.size() <= ShownEntryLimit && entry.size() <= bytes)
         return text;
     qsizetype end = ShownEntryLimit;

@@ -12,7 +12,8 @@
 // schedule file may hold a single entry of many megabytes) would stall the window for seconds.
 inline constexpr qsizetype ShownEntryLimit = 1000; // UTF-16 units
 
-// The entry on one line (each line end in it a space), or its first ShownEntryLimit units and
+// The entry on one line (each line end or line separator in it a space), or its first
+// ShownEntryLimit units and
 // "…"; a character of two units is never cut.
 [[nodiscard]] QString ShownEntry(std::string_view entry);
 

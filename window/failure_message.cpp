@@ -35,10 +35,18 @@ QString FailureMessage::LongPathHint() {
               "shorter path.");
 }
 
+// What to do where the disk reported an error, to read or to save.
+QString FailureMessage::DiskErrorHint() {
+    return tr("The disk reported an error: copy what you need from it soon, and check it (or the "
+              "network or device it is on).");
+}
+
 // What to do after a failed read.
 QString FailureMessage::ReadHint(int error) {
     if (error == ENAMETOOLONG)
         return LongPathHint();
+    if (error == EIO)
+        return DiskErrorHint();
     if (error == EACCES || error == EPERM)
         return tr("Check that your user may read it, or copy its text into a new file.");
     return tr("Check the disk the file is on, or copy the file's text into a new file.");
@@ -56,6 +64,11 @@ QString FailureMessage::WriteHint(int error) {
         return LongPathHint();
     if (error == EACCES || error == EPERM)
         return tr("Keep the program in a folder you can write to, or make this folder writable.");
+    if (error == EBUSY)
+        return tr("The system holds this name for something mounted on it: ask whoever mounted "
+                  "it there to unmount it, or keep the program in another folder.");
+    if (error == EIO)
+        return DiskErrorHint();
     return tr("Check the disk the folder is on; the place is saved whenever the window closes.");
 }
 
@@ -119,9 +132,11 @@ QString FailureMessage::Explanation(const Failure &failure) {
                tr("Ask its owner to remove it, or keep the program in a folder of your own.");
     case FailureKind::AnotherUsersLink:
         return tr("\"%1\" is a symbolic link that another user made, or leads through one. The "
-                  "program does not save through it, so that it cannot replace a file of yours.\n")
-                   .arg(file) +
-               notSaved + tr("Remove the link; the place is then saved in a file of its own.");
+                  "program follows only your own links (and the system's), so that no one else "
+                  "can aim it at a file of yours: it neither reads nor saves through this one.\n"
+                  "Remove the link, and put the file itself in its place (the program makes a "
+                  "new ichi.txt by itself).")
+            .arg(file);
     case FailureKind::BrokenLink:
         return tr("\"%1\" is a symbolic link that cannot be followed: %2.\n")
                    .arg(file, SystemError(failure.systemError)) +

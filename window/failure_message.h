@@ -25,6 +25,7 @@ private:
     static QString SystemError(int error);
     static QString Reason(const schedule::Failure &failure);
     static QString LongPathHint();
+    static QString DiskErrorHint();
     static QString ReadHint(int error);
     static QString WriteHint(int error);
 };

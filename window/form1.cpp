@@ -251,7 +251,7 @@ std::optional<Failure> FailureOf(const std::function<void()> &steps) {
 
 } // namespace
 
-Form1::Form1(std::filesystem::path programFolder, TodayFunction today, FailureReport report,
+Form1::Form1(schedule::Folder programFolder, TodayFunction today, FailureReport report,
              OpenFunction open)
     : programFolder_(std::move(programFolder)), today_(std::move(today)),
       report_(std::move(report)), open_(std::move(open)) {
@@ -329,9 +329,8 @@ bool Form1::Load() {
 }
 
 void Form1::RefreshWindow() {
-    const std::filesystem::path folder = programFolder_.Now();
-    const schedule::ScheduleView view = schedule::BuildScheduleView(today_(), folder);
-    const std::optional<WindowPosition> position = schedule::LoadWindowPosition(folder);
+    const schedule::ScheduleView view = schedule::BuildScheduleView(today_(), programFolder_);
+    const std::optional<WindowPosition> position = schedule::LoadWindowPosition(programFolder_);
     ApplyScheduleView(view);
     MoveToSavedPlace(position);
     // Moving there reports the focus by itself; already there, it is reported again.
@@ -444,7 +443,7 @@ QMargins Form1::FrameMargins() const {
 void Form1::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
     entryTip_->hide(); // it belongs under an entry that has moved
-    savedForSessionEnd_ = false;
+    sessionSave_ = SessionSave::None;
     if (placeToCheck_ && FrameKnown())
         MoveToSavedPlace(placeToCheck_);
 }
@@ -461,7 +460,13 @@ void Form1::Refresh() {
 void Form1::closeEvent(QCloseEvent *event) {
     // After the session's end saved the place, the close that ends the program has nothing to
     // add, and no box may hold up the logout.
-    if (savedForSessionEnd_) {
+    if (sessionSave_ == SessionSave::Saved) {
+        event->accept();
+        return;
+    }
+    if (sessionSave_ == SessionSave::FailedQuietly) {
+        if (const std::optional<Failure> failure = FailureOf([this] { SavePlace(); }))
+            std::fprintf(stderr, "%s\n", qPrintable(FailureMessage::Text(*failure)));
         event->accept();
         return;
     }
@@ -475,13 +480,18 @@ void Form1::closeEvent(QCloseEvent *event) {
 
 void Form1::SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser) {
     const std::optional<Failure> failure = FailureOf([this] { SavePlace(); });
-    savedForSessionEnd_ = true;
-    if (!failure)
+    if (!failure) {
+        sessionSave_ = SessionSave::Saved;
         return;
+    }
+    // A failed save (a full disk) is tried again by the close that follows, whether that ends
+    // the session or comes after the logout was cancelled.
     if (mayAskUser()) {
+        sessionSave_ = SessionSave::None;
         report_(*failure, this);
         return;
     }
+    sessionSave_ = SessionSave::FailedQuietly;
     std::fprintf(stderr, "%s\n", qPrintable(FailureMessage::Text(*failure)));
 }
 
@@ -489,7 +499,7 @@ void Form1::SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser) {
 // saved one stays as it is.
 void Form1::SavePlace() {
     if (PlatformKnowsWindowPlaces(QGuiApplication::platformName()))
-        schedule::SaveWindowPosition(programFolder_.Now(), CurrentPosition());
+        schedule::SaveWindowPosition(programFolder_, CurrentPosition());
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent *event) {
@@ -535,7 +545,13 @@ void Form1::changeEvent(QEvent *event) {
 
 void Form1::OpenScheduleFile() {
     std::filesystem::path file;
-    if (!RunHandlerSteps([&] { file = schedule::ScheduleFilePath(programFolder_.Now()); })) {
+    const bool found = RunHandlerSteps([&] {
+        if (programFolder_.Removed())
+            throw Failure{.kind = schedule::FailureKind::ProgramFolderGone,
+                          .file = programFolder_.OpenedAt()};
+        file = programFolder_.Shown(schedule::ScheduleFileName);
+    });
+    if (!found) {
         EndAfterFailure();
         return;
     }
@@ -616,8 +632,7 @@ void Form1::ShowToolTip(bool overToday, const QHelpEvent &help) {
 bool Form1::EntryKeyPress(bool onToday, const QKeyEvent &key) {
     // Today's entry is read as a button: Space and Return press it, as they press any button.
     if (onToday && key.modifiers() == Qt::NoModifier &&
-        (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
-         key.key() == Qt::Key_Enter)) {
+        (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
         Refresh();
         return true;
     }

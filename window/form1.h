@@ -6,8 +6,8 @@
 // closing; besides, the window's menu (right click, menu key, Shift+F10) and its keys.
 
 #include "failure.h"
+#include "folder.h"
 #include "position_file.h"
-#include "program_folder.h"
 #include "schedule_file.h"
 #include "schedule_view.h"
 
@@ -45,7 +45,7 @@ public:
     // `programFolder` holds the schedule and position files; `today` gives the local date at
     // each refresh; `report` tells the user of a failure that ends the program; `open` opens the
     // schedule file for editing.
-    Form1(std::filesystem::path programFolder, TodayFunction today, FailureReport report,
+    Form1(schedule::Folder programFolder, TodayFunction today, FailureReport report,
           OpenFunction open = OpenInDefaultApplication);
 
     // The Load event: the first refresh, before the window is first shown. False when it
@@ -59,9 +59,10 @@ public:
 
     // The desktop session ends: saves the place as closing would. A failure is shown only when
     // `mayAskUser` says the session manager lets the program ask the user (else it goes to
-    // standard error), and the program goes on: the session manager ends it. The close that
-    // follows neither saves again nor shows anything, unless the window moved meanwhile (the
-    // session went on).
+    // standard error), and the program goes on: the session manager ends it. After a save that
+    // was done, the close that follows neither saves again nor shows anything, unless the window
+    // moved meanwhile (the session went on); after a failed one, the close tries again, and
+    // where no box could be shown it shows none either.
     void SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser);
 
     // Today's entry, the control a screen reader's refresh action belongs to.
@@ -96,15 +97,18 @@ private:
     bool RunHandlerSteps(const std::function<void()> &steps);
     void EndAfterFailure();
 
-    ProgramFolder programFolder_;
+    schedule::Folder programFolder_;
     TodayFunction today_;
     FailureReport report_;
     OpenFunction open_;
     // The saved place of the first refresh, judged before the window manager framed the window;
     // judged again against the real frame once it is known.
     std::optional<schedule::WindowPosition> placeToCheck_;
-    // The place was saved as the session ends, and the window has not moved since.
-    bool savedForSessionEnd_ = false;
+    // What the save as the session ends did, while the window has not moved since: the close
+    // that ends the session then saves nothing more, or, after a failed save that no box could
+    // show, tries again and shows no box either.
+    enum class SessionSave { None, Saved, FailedQuietly };
+    SessionSave sessionSave_ = SessionSave::None;
     // The refresh under way was asked for by a double-click (see AnnounceTodaysEntry).
     bool announceAfterClick_ = false;
     static constexpr int AnnounceDelayAfterClick = 300; // milliseconds

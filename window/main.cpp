@@ -5,8 +5,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "platform_choice.h"
-#include "session_end.h"
-#include "termination_signals.h"
+#include "program_start.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -16,7 +15,6 @@
 #include <QMessageBox>
 
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -42,29 +40,18 @@ void ShowFailure(const schedule::Failure &failure, QWidget *window) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    // The platform chosen goes to Qt as its -platform argument, before any other.
-    QByteArray platform = ChoosePlatform();
-    char platformOption[] = "-platform";
-    char programName[] = "season-schedule";
-    std::vector<char *> arguments(argv, argv + argc);
-    if (arguments.empty())
-        arguments.push_back(programName);
-    if (!platform.isEmpty())
-        arguments.insert(arguments.begin() + 1, {platformOption, platform.data()});
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    QApplication application(count, arguments.data());
+    QtArguments arguments(argc, argv, ChoosePlatform());
+    QApplication application(arguments.count(), arguments.values());
 
     application.setWindowIcon(QIcon(IconResource));
     const Translations translations(QLocale::system());
     Fonts::SubstituteJapaneseGothic();
     Fonts::CheckJapaneseFont();
     InstallAccessibility();
-    Form1 form(ProgramFolderAtStart(), LocalToday, ShowFailure);
+    Form1 form(schedule::Folder(ProgramFolderAtStart()), LocalToday, ShowFailure);
     if (!form.Load())
         return 1;
-    CloseOnTerminationSignals(&form);
-    SaveWhenSessionEnds(application, form);
+    CloseFromOutside(application, form);
     form.show();
     return application.exec();
 }

@@ -3,7 +3,6 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -15,14 +14,8 @@ namespace {
 
 constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
-// Signals this close after the first are one request to end (a session, a shell and a service
-// manager often send theirs together); later ones end the program at once.
-constexpr std::int64_t GraceMilliseconds = 2000;
-
 int signalPipe[2] = {-1, -1};
-// When the first signal came, on the monotonic clock; -1 before it.
-std::atomic<std::int64_t> firstSignalAt{-1};
-static_assert(std::atomic<std::int64_t>::is_always_lock_free, "used in a signal handler");
+TerminationGrace grace;
 
 std::int64_t MonotonicMilliseconds() noexcept {
     timespec now{};
@@ -35,22 +28,35 @@ std::int64_t MonotonicMilliseconds() noexcept {
 // course, which ends the program.
 void OnTerminationSignal(int number) {
     const int savedErrno = errno;
-    const std::int64_t now = MonotonicMilliseconds();
-    // One step, so that of two signals that arrive together exactly one is the first.
-    std::int64_t first = -1;
-    if (firstSignalAt.compare_exchange_strong(first, now)) {
+    switch (grace.OnSignal(MonotonicMilliseconds())) {
+    case SignalCourse::Close: {
         const char byte = static_cast<char>(number);
         [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-    } else if (now - first > GraceMilliseconds) {
+        break;
+    }
+    case SignalCourse::Ignore:
+        break;
+    case SignalCourse::End: {
         struct sigaction fallback {};
         fallback.sa_handler = SIG_DFL;
         ::sigaction(number, &fallback, nullptr);
         ::raise(number); // delivered when this handler returns
+        break;
+    }
     }
     errno = savedErrno;
 }
 
 } // namespace
+
+// Signals this close after the first are one request to end (a session, a shell and a service
+// manager often send theirs together); later ones end the program at once.
+SignalCourse TerminationGrace::OnSignal(std::int64_t now) noexcept {
+    std::int64_t first = -1;
+    if (first_.compare_exchange_strong(first, now))
+        return SignalCourse::Close;
+    return now - first > Milliseconds ? SignalCourse::End : SignalCourse::Ignore;
+}
 
 void CloseOnTerminationSignals(QWidget *window) {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)

@@ -130,8 +130,8 @@ void FuzzDecoding(const std::string &bytes) {
             Check(decoded.text == WithReplacements(bytes));
         // (ISO-2022-JP's escape sequences come first: its text with a word of UTF-8 pasted in is
         // well-formed UTF-8 too.)
-        const bool jisEscape = bytes.find("\x1B$") != std::string::npos ||
-                               bytes.find("\x1B(I") != std::string::npos;
+        const bool jisEscape =
+            bytes.find("\x1B$") != std::string::npos || bytes.find("\x1B(I") != std::string::npos;
         if (!StartsWithByteOrderMark(bytes) && !hasNul && !jisEscape && IsValidUtf8(bytes) &&
             IsBeyondAscii(bytes))
             Check(decoded.encoding == TextEncoding::Utf8);
@@ -150,8 +150,9 @@ void FuzzStrayNul(const std::string &bytes) {
         return;
     const std::size_t first = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     // A place taken from the input.
-    const std::size_t at = first + (bytes.size() * 131 + (bytes.empty() ? 0 : bytes.back() & 0xFF)) %
-                                       (bytes.size() - first + 1);
+    const std::size_t at =
+        first + (bytes.size() * 131 + (bytes.empty() ? 0 : bytes.back() & 0xFF)) %
+                    (bytes.size() - first + 1);
     DecodedText before, after;
     try {
         before = DecodeText(bytes, "nittei.txt");
@@ -176,20 +177,21 @@ void FuzzStrayNul(const std::string &bytes) {
 // The file as written, with a limit taken from the input: the whole file up to the limit, and a
 // TooLarge failure above it.
 void FuzzSizeLimit(const std::string &bytes) {
-    // One folder for the run, removed at its end.
-    static const struct Folder {
-        Folder() {
-            char name[] = "/tmp/schedule-fuzz-XXXXXX";
-            path = ::mkdtemp(name);
+    // One folder for the run, in the folder the fuzzer runs in (scripts/test.sh gives it a work
+    // folder of its own), removed at its end.
+    static const struct RunFolder {
+        RunFolder() {
+            char name[] = "schedule-fuzz-XXXXXX";
+            path = std::filesystem::absolute(::mkdtemp(name));
         }
-        ~Folder() { std::filesystem::remove_all(path); }
+        ~RunFolder() { std::filesystem::remove_all(path); }
         std::filesystem::path path;
-    } folder;
-    const std::filesystem::path file = folder.path / "nittei.txt";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    } run;
+    static const Folder folder(run.path);
+    std::ofstream(run.path / "nittei.txt", std::ios::binary | std::ios::trunc) << bytes;
     const std::size_t limit = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
     try {
-        Check(ReadWholeFile(file, limit) == bytes);
+        Check(ReadWholeFile(folder, "nittei.txt", limit) == bytes);
         Check(bytes.size() <= limit);
     } catch (const Failure &failure) {
         Check(failure.kind == FailureKind::TooLarge && bytes.size() > limit);

@@ -33,15 +33,15 @@ TEST(WithoutConverters, AsciiAndUtf8FilesAreReadAsTheyAre) {
     TempFolder folder;
     folder.Write("nittei.txt", "4/7 Opening game, 18:00\r\n\"4/8 Tokyo, away\"\r\n");
     folder.Write("ichi.txt", " 1500 \r\n 3000 \r\n");
-    EXPECT_EQ(ReadScheduleFile(folder.path()),
+    EXPECT_EQ(ReadScheduleFile(Folder(folder.path())),
               (ScheduleTable{"4/7 Opening game", "18:00", "4/8 Tokyo, away"}));
-    const std::optional<WindowPosition> position = LoadWindowPosition(folder.path());
+    const std::optional<WindowPosition> position = LoadWindowPosition(Folder(folder.path()));
     ASSERT_TRUE(position);
     EXPECT_EQ(position->Top, 1500);
     EXPECT_EQ(position->Left, 3000);
 
     folder.Write("nittei.txt", "開幕戦\n");
-    EXPECT_EQ(ReadScheduleFile(folder.path()), ScheduleTable{"開幕戦"});
+    EXPECT_EQ(ReadScheduleFile(Folder(folder.path())), ScheduleTable{"開幕戦"});
 }
 
 TEST(WithoutConverters, OtherEncodingsFailNamingTheEncoding) {

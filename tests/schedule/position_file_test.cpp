@@ -25,9 +25,9 @@ TEST(SaveWindowPosition, WritesTheExactLayoutAndReadsItBack) {
     };
     for (const auto &c : cases) {
         TempFolder folder;
-        SaveWindowPosition(folder.path(), c.position);
+        SaveWindowPosition(Folder(folder.path()), c.position);
         EXPECT_EQ(folder.Read("ichi.txt"), c.bytes);
-        const auto loaded = LoadWindowPosition(folder.path());
+        const auto loaded = LoadWindowPosition(Folder(folder.path()));
         ASSERT_TRUE(loaded.has_value()) << c.bytes;
         EXPECT_EQ(loaded->Top, c.position.Top);
         EXPECT_EQ(loaded->Left, c.position.Left);
@@ -37,7 +37,7 @@ TEST(SaveWindowPosition, WritesTheExactLayoutAndReadsItBack) {
 TEST(SaveWindowPosition, ReplacesALongerFileWhole) {
     TempFolder folder;
     folder.Write("ichi.txt", " 123456 \r\n 654321 \r\n and more\r\n");
-    SaveWindowPosition(folder.path(), {15, 30});
+    SaveWindowPosition(Folder(folder.path()), {15, 30});
     EXPECT_EQ(folder.Read("ichi.txt"), " 15 \r\n 30 \r\n");
     EXPECT_EQ(folder.FileCount(), 1);
 }
@@ -46,7 +46,7 @@ TEST(SaveWindowPosition, UnwritableFolderIsAnAccessFailure) {
     TempFolder folder;
     const auto failure = ExpectFailure(
         [&] {
-            SaveWindowPosition(folder / "missing", {15, 30});
+            SaveWindowPosition(Folder(folder / "missing"), {15, 30});
         },
         FailureKind::CannotWrite);
     ASSERT_TRUE(failure);
@@ -66,7 +66,7 @@ TEST_P(LoadWindowPositionTest, GivesThePlaceOrNothing) {
     TempFolder folder;
     if (GetParam().bytes)
         folder.Write("ichi.txt", *GetParam().bytes);
-    const auto loaded = LoadWindowPosition(folder.path());
+    const auto loaded = LoadWindowPosition(Folder(folder.path()));
     ASSERT_EQ(loaded.has_value(), GetParam().position.has_value());
     if (!loaded)
         return;
@@ -114,7 +114,7 @@ TEST(LoadWindowPosition, NoRegularFileGivesNothing) {
         c.make(folder / "ichi.txt");
         if (!std::filesystem::exists(std::filesystem::symlink_status(folder / "ichi.txt")))
             continue; // this process may not make a device
-        EXPECT_FALSE(LoadWindowPosition(folder.path()).has_value()) << c.name;
+        EXPECT_FALSE(LoadWindowPosition(Folder(folder.path())).has_value()) << c.name;
     }
 }
 

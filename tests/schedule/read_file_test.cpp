@@ -1,3 +1,4 @@
+#include "another_user.h"
 #include "expect_failure.h"
 #include "read_file.h"
 #include "special_files.h"
@@ -14,7 +15,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace schedule;
@@ -75,7 +75,11 @@ TEST_P(BadFiles, FailAtOnceUnopenedAndNameTheFile) {
         watch.emplace(folder / GetParam().watched);
     for (const bool whole : {true, false}) {
         const auto failure = ExpectFailure(
-            [&] { (void)(whole ? ReadWholeFile(file, Limit) : ReadFileStart(file, Limit)); },
+            [&] {
+                const Folder opened(folder.path());
+                (void)(whole ? ReadWholeFile(opened, GetParam().path, Limit)
+                             : ReadFileStart(opened, GetParam().path, Limit));
+            },
             GetParam().kind);
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->file, file);
@@ -102,11 +106,11 @@ TEST(ReadWholeFile, ReadsUpToTheLimitAndNotOneByteMore) {
     TempFolder folder;
     const std::string atLimit(Limit, 'x');
     folder.Write("file", atLimit);
-    EXPECT_EQ(ReadWholeFile(folder / "file", Limit), atLimit);
+    EXPECT_EQ(ReadWholeFile(Folder(folder.path()), "file", Limit), atLimit);
 
     folder.Write("file", atLimit + "y");
-    const auto failure =
-        ExpectFailure([&] { (void)ReadWholeFile(folder / "file", Limit); }, FailureKind::TooLarge);
+    const auto failure = ExpectFailure(
+        [&] { (void)ReadWholeFile(Folder(folder.path()), "file", Limit); }, FailureKind::TooLarge);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->limit, Limit);
     EXPECT_EQ(failure->file, folder / "file");
@@ -118,11 +122,11 @@ TEST(ReadWholeFile, AFileWhoseSizeIsNotReportedIsStillReadAndLimited) {
     const std::string maps{std::istreambuf_iterator<char>(file), {}};
     ASSERT_GT(maps.size(), 200u);
     ASSERT_EQ(std::filesystem::file_size("/proc/self/maps"), 0u);
-    const auto failure =
-        ExpectFailure([] { (void)ReadWholeFile("/proc/self/maps", 200); }, FailureKind::TooLarge);
+    const auto failure = ExpectFailure(
+        [] { (void)ReadWholeFile(Folder("/proc/self"), "maps", 200); }, FailureKind::TooLarge);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->limit, 200u);
-    EXPECT_EQ(ReadWholeFile("/proc/self/comm", Limit).back(), '\n');
+    EXPECT_EQ(ReadWholeFile(Folder("/proc/self"), "comm", Limit).back(), '\n');
 }
 
 // A file the user may not read: the failure carries the system's reason. Root reads any file, so
@@ -134,7 +138,7 @@ TEST(ReadWholeFile, UnreadableFileIsAnAccessFailureWithTheSystemError) {
     ::chmod(folder.path().c_str(), 0755);
     const auto read = [&] {
         try {
-            (void)ReadWholeFile(folder / "file", Limit);
+            (void)ReadWholeFile(Folder(folder.path()), "file", Limit);
         } catch (const Failure &failure) {
             return failure.kind == FailureKind::CannotRead && failure.systemError == EACCES ? 0 : 3;
         }
@@ -144,19 +148,7 @@ TEST(ReadWholeFile, UnreadableFileIsAnAccessFailureWithTheSystemError) {
         EXPECT_EQ(read(), 0) << "3: another failure; 4: no failure";
         return;
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t otherUser = 4242;
-        if (::setresgid(otherUser, otherUser, otherUser) != 0 ||
-            ::setresuid(otherUser, otherUser, otherUser) != 0)
-            ::_exit(100);
-        ::_exit(read());
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "100: no other user; 3: another failure; 4: no failure";
+    EXPECT_EQ(AsAnotherUser(read), 0) << "100: no other user; 3: another failure; 4: no failure";
 }
 
 // A file whose size is over the limit is refused before a byte of it is read.
@@ -173,7 +165,7 @@ TEST(ReadWholeFile, ALargeFileIsRefusedUnread) {
         return std::uintmax_t{0};
     };
     const std::uintmax_t before = bytesRead();
-    ExpectFailure([&] { (void)ReadWholeFile(folder / "file", 16 * 1024 * 1024); },
+    ExpectFailure([&] { (void)ReadWholeFile(Folder(folder.path()), "file", 16 * 1024 * 1024); },
                   FailureKind::TooLarge);
     EXPECT_LT(bytesRead() - before, 1024u);
 }
@@ -194,7 +186,7 @@ TEST(ReadWholeFile, ReadsInAFolderWhosePathIsNearlyTooLong) {
     ASSERT_EQ(::write(file, "E0\r\n", 4), 4);
     ::close(file);
     ::close(fd);
-    EXPECT_EQ(ReadWholeFile(deep / "nittei.txt", Limit), "E0\r\n");
+    EXPECT_EQ(ReadWholeFile(Folder(deep), "nittei.txt", Limit), "E0\r\n");
 }
 
 TEST(ReadFileStart, ReadsOnlyThePrefixOfAHugeFile) {
@@ -202,9 +194,9 @@ TEST(ReadFileStart, ReadsOnlyThePrefixOfAHugeFile) {
     folder.Write("file", "");
     // Sparse: a gibibyte on paper, nothing on disk; reading it whole would take seconds.
     std::filesystem::resize_file(folder / "file", std::uintmax_t{1} << 30);
-    EXPECT_EQ(ReadFileStart(folder / "file", 16), std::string(16, '\0'));
+    EXPECT_EQ(ReadFileStart(Folder(folder.path()), "file", 16), std::string(16, '\0'));
     folder.Write("file", "short");
-    EXPECT_EQ(ReadFileStart(folder / "file", 16), "short");
+    EXPECT_EQ(ReadFileStart(Folder(folder.path()), "file", 16), "short");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "another_user.h"
 #include "expect_failure.h"
 #include "replace_file.h"
 #include "replace_file_steps.h"
@@ -17,7 +18,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,8 +36,6 @@ public:
 private:
     Restore restore_;
 };
-
-constexpr uid_t OtherUser = 4242; // no one's: files of "another user" made by root
 
 mode_t ModeOf(const std::filesystem::path &file) {
     struct stat status;
@@ -78,7 +76,7 @@ protected:
 };
 
 TEST_F(ReplaceFileTest, ReplacesTheWholeFile) {
-    ReplaceFile(File(), "new");
+    ReplaceFile(Folder(folder.path()), "ichi.txt", "new");
     EXPECT_EQ(folder.Read("ichi.txt"), "new");
     EXPECT_EQ(folder.FileCount(), 1);
 }
@@ -116,7 +114,7 @@ TEST_F(ReplaceFileTest, TheStepsComeInTheOrderThatMakesTheSaveDurable) {
         calls.push_back(locked ? "rename while locked" : "rename unlocked");
         return ::renameat(at, from, at, to);
     };
-    ReplaceFile(File(), newBytes, steps);
+    ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes, steps);
     EXPECT_EQ(calls, (std::vector<std::string>{"write", "sync " + newBytes, "close",
                                                "rename while locked", "sync folder"}));
     EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
@@ -158,7 +156,8 @@ TEST_F(ReplaceFileTest, AFailedStepKeepsTheOldFile) {
         steps.rename = [&](int at, const char *from, const char *to) {
             return result("rename", failing == "rename" ? -1 : ::renameat(at, from, at, to));
         };
-        const auto failure = ExpectOldFileKept([&] { ReplaceFile(File(), newBytes, steps); });
+        const auto failure = ExpectOldFileKept(
+            [&] { ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes, steps); });
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->systemError, c.error != 0 ? c.error : EIO);
     }
@@ -166,7 +165,8 @@ TEST_F(ReplaceFileTest, AFailedStepKeepsTheOldFile) {
     // A write that takes nothing and says no error (a full network disk may) fails, not loops.
     SaveSteps writesNothing;
     writesNothing.write = [](int, const void *, std::size_t) -> ssize_t { return 0; };
-    const auto failure = ExpectOldFileKept([&] { ReplaceFile(File(), newBytes, writesNothing); });
+    const auto failure = ExpectOldFileKept(
+        [&] { ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes, writesNothing); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->systemError, EIO);
 
@@ -176,7 +176,7 @@ TEST_F(ReplaceFileTest, AFailedStepKeepsTheOldFile) {
         return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) ? (errno = EIO, -1)
                                                                     : ::fsync(fd);
     };
-    ReplaceFile(File(), newBytes, folderNotSynced);
+    ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes, folderNotSynced);
     EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
 }
 
@@ -192,13 +192,14 @@ TEST_F(ReplaceFileTest, FailedWriteKeepsTheOldFile) {
     struct rlimit small = saved;
     small.rlim_cur = 4;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failure = ExpectOldFileKept([&] { ReplaceFile(File(), newBytes); });
+    const auto failure =
+        ExpectOldFileKept([&] { ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->systemError, EFBIG);
 }
 
 TEST_F(ReplaceFileTest, MissingFolderFails) {
-    ExpectFailure([&] { ReplaceFile(folder / "gone" / "ichi.txt", "x"); },
+    ExpectFailure([&] { ReplaceFile(Folder(folder / "gone"), "ichi.txt", "x"); },
                   FailureKind::CannotWrite);
     EXPECT_EQ(folder.FileCount(), 1);
 }
@@ -212,7 +213,7 @@ TEST_F(ReplaceFileTest, SavesInAFolderWhosePathIsNearlyTooLong) {
     deep /= std::string(4070 - deep.native().size() - 1, 'e');
     std::filesystem::create_directories(deep);
     ASSERT_EQ(deep.native().size(), 4070u);
-    ReplaceFile(deep / "ichi.txt", newBytes);
+    ReplaceFile(Folder(deep), "ichi.txt", newBytes);
     std::ifstream written(deep / "ichi.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), newBytes);
 }
@@ -233,7 +234,7 @@ TEST_F(ReplaceFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
         folder.Write("elsewhere/real.txt", oldBytes);
         std::filesystem::remove(File());
         std::filesystem::create_symlink(c.target, File());
-        ReplaceFile(File(), newBytes);
+        ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes);
         EXPECT_TRUE(std::filesystem::is_symlink(File()));
         EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
         EXPECT_EQ(folder.Read(c.targetExists ? "elsewhere/real.txt" : "elsewhere/new.txt"),
@@ -285,7 +286,8 @@ TEST_F(ReplaceFileTest, ALinkThatCannotBeFollowedIsBroken) {
         c.make();
         const int count = folder.FileCount();
         const auto failure =
-            ExpectFailure([&] { ReplaceFile(File(), newBytes); }, FailureKind::BrokenLink);
+            ExpectFailure([&] { ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes); },
+                          FailureKind::BrokenLink);
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->systemError, c.error);
         EXPECT_EQ(failure->file, File());
@@ -295,7 +297,7 @@ TEST_F(ReplaceFileTest, ALinkThatCannotBeFollowedIsBroken) {
     }
     removeLinks();
     chain(40);
-    ReplaceFile(File(), newBytes);
+    ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes);
     EXPECT_EQ(folder.Read("end.txt"), newBytes);
 }
 
@@ -331,10 +333,11 @@ TEST_F(ReplaceFileTest, OnlyTheUsersOwnLinksAreFollowed) {
         Chown(place.path(), c.folderOwner);
         Chown(shared.path(), c.sharedOwner);
         if (c.followed) {
-            ReplaceFile(link, newBytes);
+            ReplaceFile(Folder(place.path()), "ichi.txt", newBytes);
         } else {
             const auto failure =
-                ExpectFailure([&] { ReplaceFile(link, newBytes); }, FailureKind::AnotherUsersLink);
+                ExpectFailure([&] { ReplaceFile(Folder(place.path()), "ichi.txt", newBytes); },
+                              FailureKind::AnotherUsersLink);
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->file, link);
         }
@@ -346,26 +349,63 @@ TEST_F(ReplaceFileTest, OnlyTheUsersOwnLinksAreFollowed) {
     }
 }
 
-// Runs `action` in a child process as another user; gives its exit status, or 100 when the child
-// could not become that user.
-int AsAnotherUser(const std::function<int()> &action) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setresgid(OtherUser, OtherUser, OtherUser) != 0 ||
-            ::setresuid(OtherUser, OtherUser, OtherUser) != 0)
-            ::_exit(100);
-        ::_exit(action());
+// A folder's link on the way counts as a file's: one of another user's, anywhere in the chain,
+// stops the save before anything is written, though the folder it leads to is the user's own.
+TEST_F(ReplaceFileTest, AFolderLinkOfAnotherUserOnTheWayIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making files of another user needs root";
+    const uid_t me = ::geteuid();
+    for (const uid_t owner : {me, OtherUser}) {
+        for (const bool throughOthersFolder : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "link owner " << owner << ", through a folder of "
+                                            << (throughOthersFolder ? "another user" : "mine"));
+            const TempFolder place, others, notes;
+            notes.Write("ichi.txt", oldBytes); // the user's own folder, where the chain ends
+            // ichi.txt -> shared/ichi.txt, shared -> notes; or ichi.txt -> others/sub/ichi.txt,
+            // sub -> notes, in another user's folder.
+            const std::filesystem::path folderLink =
+                throughOthersFolder ? others / "sub" : place / "shared";
+            std::filesystem::create_symlink(notes.path(), folderLink);
+            std::filesystem::create_symlink(folderLink / "ichi.txt", place / "ichi.txt");
+            Chown(folderLink, owner);
+            if (throughOthersFolder)
+                Chown(others.path(), OtherUser);
+            if (owner == me) {
+                ReplaceFile(Folder(place.path()), "ichi.txt", newBytes);
+                EXPECT_EQ(notes.Read("ichi.txt"), newBytes);
+                continue;
+            }
+            const auto failure =
+                ExpectFailure([&] { ReplaceFile(Folder(place.path()), "ichi.txt", newBytes); },
+                              FailureKind::AnotherUsersLink);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->file, place / "ichi.txt");
+            EXPECT_EQ(notes.Read("ichi.txt"), oldBytes);
+            EXPECT_EQ(notes.FileCount(), 1);
+            EXPECT_EQ(std::filesystem::read_symlink(place / "ichi.txt"), folderLink / "ichi.txt");
+        }
     }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return 101;
-    return WEXITSTATUS(status);
+}
+
+// A link's target may have a name as long as the system allows: the temporary file's name takes
+// only as much of it as fits, and the next save still knows its leftovers.
+TEST_F(ReplaceFileTest, ATargetWithTheLongestNameIsSaved) {
+    const std::string target(255, 't');
+    std::filesystem::remove(File());
+    std::filesystem::create_symlink(target, File());
+    const std::string leftover = target.substr(0, 228) + ".season-schedule-Ab12Cd.tmp";
+    folder.Write(leftover, "killed save");
+    Age(folder / leftover, 3600);
+    ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes);
+    EXPECT_EQ(folder.Read(target), newBytes);
+    EXPECT_FALSE(std::filesystem::exists(folder / leftover));
+    EXPECT_EQ(folder.FileCount(), 2);
 }
 
 // 0 when the save fails with AnotherUsersFile and EPERM; 3: another failure; 4: no failure.
-int SaveExpectingAnotherUsersFile(const std::filesystem::path &file, std::string_view bytes) {
+int SaveExpectingAnotherUsersFile(const std::filesystem::path &folder, std::string_view bytes) {
     try {
-        ReplaceFile(file, bytes);
+        ReplaceFile(Folder(folder), "ichi.txt", bytes);
     } catch (const Failure &failure) {
         return failure.kind == FailureKind::AnotherUsersFile && failure.systemError == EPERM ? 0
                                                                                              : 3;
@@ -381,7 +421,8 @@ TEST_F(ReplaceFileTest, AnotherUsersFileInASharedFolderIsNamedAsSuch) {
         GTEST_SKIP() << "acting as another user needs root";
     ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
     // Another user, who may write to the folder but does not own "ichi.txt" (root does).
-    EXPECT_EQ(AsAnotherUser([&] { return SaveExpectingAnotherUsersFile(File(), newBytes); }), 0)
+    EXPECT_EQ(AsAnotherUser([&] { return SaveExpectingAnotherUsersFile(folder.path(), newBytes); }),
+              0)
         << "100: no other user; 3: another failure; 4: no failure";
     EXPECT_EQ(folder.Read("ichi.txt"), oldBytes);
     EXPECT_EQ(folder.FileCount(), 1);
@@ -391,10 +432,8 @@ TEST_F(ReplaceFileTest, AnotherUsersFileInASharedFolderIsNamedAsSuch) {
     Chown(folder / "mine", OtherUser);
     std::filesystem::create_symlink(File(), folder / "mine" / "ichi.txt");
     Chown(folder / "mine" / "ichi.txt", OtherUser);
-    EXPECT_EQ(AsAnotherUser([&] {
-                  return SaveExpectingAnotherUsersFile(folder / "mine" / "ichi.txt", newBytes);
-              }),
-              0);
+    EXPECT_EQ(
+        AsAnotherUser([&] { return SaveExpectingAnotherUsersFile(folder / "mine", newBytes); }), 0);
     EXPECT_EQ(folder.Read("ichi.txt"), oldBytes);
     EXPECT_EQ(folder.FileCount(), 2);
 }
@@ -421,7 +460,8 @@ TEST_F(ReplaceFileTest, NothingButARegularFileIsReplaced) {
         c.make();
         const int count = folder.FileCount();
         const OpenWatch watch(c.watched);
-        ExpectFailure([&] { ReplaceFile(File(), newBytes); }, FailureKind::NotRegularFile);
+        ExpectFailure([&] { ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes); },
+                      FailureKind::NotRegularFile);
         EXPECT_EQ(watch.Opens(), 0);
         EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
         EXPECT_EQ(folder.FileCount(), count);
@@ -450,13 +490,14 @@ TEST_F(ReplaceFileTest, ANewFileFollowsTheUmaskAndAnOldOneKeepsItsMode) {
             ASSERT_EQ(::chmod(File().c_str(), *c.oldMode), 0);
         }
         ::umask(c.umask);
-        ReplaceFile(File(), newBytes);
+        ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes);
         EXPECT_EQ(ModeOf(File()), c.mode);
     }
 }
 
 // Leftovers of killed saves go: the user's own regular files of the exact name, more than a
-// minute old and locked by no running save. Everything else stays.
+// minute old (or dated more than a minute ahead) and locked by no running save. Everything else
+// stays.
 TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
     const bool root = ::geteuid() == 0;
     const struct {
@@ -470,6 +511,8 @@ TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
         {"ichi.txt.season-schedule-zzzzzz.tmp", true},
         {"ichi.txt.season-schedule-Older1.tmp", true, 75},
         {"ichi.txt.season-schedule-Young1.tmp", false, 45},
+        {"ichi.txt.season-schedule-Ahead1.tmp", true, -3600}, // left before the clock went back
+        {"ichi.txt.season-schedule-Ahead2.tmp", false, -45},
         {"ichi.txt.season-schedule-Locked.tmp", false, 3600, true}, // a save that runs
         {"ichi.txt.season-schedule-Fresh1.tmp", false, 0},          // just created
         {"ichi.txt.season-schedule-Other1.tmp", !root, 3600, false, true},
@@ -504,7 +547,7 @@ TEST_F(ReplaceFileTest, NextSaveRemovesOnlyLeftoversOfKilledSaves) {
         Age(folder / name, 3600);
     const OpenWatch pipe(folder / "ichi.txt.season-schedule-Piped1.tmp");
 
-    ReplaceFile(File(), newBytes);
+    ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes);
     EXPECT_EQ(pipe.Opens(), 0);
 
     for (const auto &f : files) {
@@ -532,7 +575,7 @@ TEST_F(ReplaceFileTest, AFileThatTookALeftoversNameStays) {
         }
         return ::flock(fd, operation);
     };
-    ReplaceFile(File(), newBytes, steps);
+    ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes, steps);
     EXPECT_EQ(folder.Read(leftover), "someone's file");
     EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
 }
@@ -549,7 +592,7 @@ TEST_F(ReplaceFileTest, ATakenTemporaryNameIsLeftAlone) {
         names.erase(names.begin());
         return letters;
     };
-    ReplaceFile(File(), newBytes, steps);
+    ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes, steps);
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(folder.Read(taken), "someone's file");
     EXPECT_EQ(folder.Read("ichi.txt"), newBytes);

@@ -23,7 +23,7 @@ class ScheduleFile : public testing::TestWithParam<FileCase> {};
 TEST_P(ScheduleFile, ReadsItemsIntoCells) {
     TempFolder folder;
     folder.Write("nittei.txt", GetParam().bytes);
-    const ScheduleTable table = ReadScheduleFile(folder.path());
+    const ScheduleTable table = ReadScheduleFile(Folder(folder.path()));
     ASSERT_EQ(table.size(), static_cast<std::size_t>(GetParam().count));
     for (const auto &[index, text] : GetParam().cells)
         EXPECT_EQ(table[index], text) << "cell " << index;
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScheduleFileFailures, MoreThan366ItemsFails) {
     TempFolder folder;
     folder.Write("nittei.txt", NumberedLines(367));
-    const auto failure =
-        ExpectFailure([&] { (void)ReadScheduleFile(folder.path()); }, FailureKind::TooManyItems);
+    const auto failure = ExpectFailure([&] { (void)ReadScheduleFile(Folder(folder.path())); },
+                                       FailureKind::TooManyItems);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->file, folder / "nittei.txt");
     EXPECT_EQ(failure->limit, 366u);
@@ -74,8 +74,8 @@ TEST(ScheduleFileFailures, MoreThan366ItemsFails) {
 
 TEST(ScheduleFileFailures, MissingFileFails) {
     TempFolder folder;
-    const auto failure =
-        ExpectFailure([&] { (void)ReadScheduleFile(folder.path()); }, FailureKind::FileNotFound);
+    const auto failure = ExpectFailure([&] { (void)ReadScheduleFile(Folder(folder.path())); },
+                                       FailureKind::FileNotFound);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->file, folder / "nittei.txt");
 }
@@ -85,13 +85,13 @@ TEST(ScheduleFileFailures, AFileAtTheSizeLimitIsReadAndOneByteMoreIsNot) {
     // 16 MiB, spelled out: the limit the README promises.
     const std::string entry(16 * 1024 * 1024 - 2, 'x');
     folder.Write("nittei.txt", entry + "\r\n");
-    const ScheduleTable table = ReadScheduleFile(folder.path());
+    const ScheduleTable table = ReadScheduleFile(Folder(folder.path()));
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].size(), entry.size());
 
     folder.Write("nittei.txt", entry + "x\r\n");
-    const auto failure =
-        ExpectFailure([&] { (void)ReadScheduleFile(folder.path()); }, FailureKind::TooLarge);
+    const auto failure = ExpectFailure([&] { (void)ReadScheduleFile(Folder(folder.path())); },
+                                       FailureKind::TooLarge);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->limit, ScheduleFileLimit);
 }

@@ -59,7 +59,7 @@ TEST_P(BuildScheduleViewTest, GivesTodayAndTheRowsFromToday) {
     const ViewCase &c = GetParam();
     TempFolder folder;
     folder.Write("nittei.txt", NumberedLines(c.items));
-    const ScheduleView view = BuildScheduleView(c.today, folder.path());
+    const ScheduleView view = BuildScheduleView(c.today, Folder(folder.path()));
     EXPECT_EQ(view.TodayText, c.todayText);
     EXPECT_EQ(view.Rows, c.rows);
 }
@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BuildScheduleView, ShrunkFileShowsNoStaleEntry) {
     TempFolder folder;
     folder.Write("nittei.txt", NumberedLines(183));
-    ASSERT_EQ(BuildScheduleView(2009y / September / 5, folder.path()).TodayText, "E151");
+    ASSERT_EQ(BuildScheduleView(2009y / September / 5, Folder(folder.path())).TodayText, "E151");
     folder.Write("nittei.txt", NumberedLines(10));
-    const ScheduleView view = BuildScheduleView(2009y / September / 5, folder.path());
+    const ScheduleView view = BuildScheduleView(2009y / September / 5, Folder(folder.path()));
     EXPECT_EQ(view.TodayText, "");
     EXPECT_TRUE(view.Rows.empty());
 }

@@ -69,9 +69,22 @@ const MessageCase Messages[] = {
      "make this folder writable"},
     {{.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EIO},
      "Input/output error.\nThe window's place was not saved; it opens where it was last "
-     "saved.\nCheck the disk",
-     "ディスクを確認してください",
+     "saved.\nThe disk reported an error",
+     "ディスクがエラーを報告しました",
      "make this folder writable"},
+    {{.kind = FailureKind::CannotRead, .file = "/p/nittei.txt", .systemError = EIO},
+     "Input/output error.\nThe disk reported an error",
+     "ディスクがエラーを報告しました",
+     "may read it"},
+    {{.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EBUSY},
+     "Device or resource busy.\nThe window's place was not saved; it opens where it was last "
+     "saved.\nThe system holds this name for something mounted on it",
+     "マウント",
+     "make this folder writable"},
+    {{.kind = FailureKind::CannotWrite, .file = "/p/ichi.txt", .systemError = EXDEV},
+     "Invalid cross-device link.\nThe window's place was not saved; it opens where it was last "
+     "saved.\nCheck the disk the folder is on",
+     "フォルダーのあるディスクを確認してください"},
     {{.kind = FailureKind::NotRegularFile, .file = "/p/nittei.txt"},
      "Error 75\n\n\"/p/nittei.txt\" is not a plain file",
      "エラー 75\n\n「/p/nittei.txt」は通常のファイルではありません"},
@@ -110,6 +123,14 @@ const MessageCase Messages[] = {
     {{.kind = FailureKind::AnotherUsersLink, .file = "/p/ichi.txt"},
      "Error 75\n\n\"/p/ichi.txt\" is a symbolic link that another user made",
      "エラー 75\n\n「/p/ichi.txt」は、ほかのユーザーが作ったシンボリックリンク"},
+    // The schedule is read through the same links only: the message fits a read too.
+    {{.kind = FailureKind::AnotherUsersLink, .file = "/p/nittei.txt"},
+     "\"/p/nittei.txt\" is a symbolic link that another user made, or leads through one. The "
+     "program follows only your own links (and the system's), so that no one else can aim it "
+     "at a file of yours: it neither reads nor saves through this one.\nRemove the link, and "
+     "put the file itself in its place",
+     "「/p/nittei.txt」は、ほかのユーザーが作ったシンボリックリンク",
+     "was not saved"},
     {{.kind = FailureKind::BrokenLink, .file = "/p/ichi.txt", .systemError = ELOOP},
      "Error 75\n\n\"/p/ichi.txt\" is a symbolic link that cannot be followed: Too many levels of "
      "symbolic links.\nThe window's place was not saved; it opens where it was last saved.\n"

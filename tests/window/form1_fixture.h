@@ -27,7 +27,7 @@
 struct Fixture {
     Fixture() {
         form = std::make_unique<Form1>(
-            folder.path(), [this] { return today; },
+            schedule::Folder(folder.path()), [this] { return today; },
             [this](const schedule::Failure &failure, QWidget *window) {
                 failures.push_back(failure);
                 reportedFor.push_back(window);
@@ -91,6 +91,13 @@ inline void ClearPendingQuit() {
 // `inspect` once it shows; the window is closed afterwards. False when none showed.
 [[nodiscard]] inline bool WithModal(const std::function<void()> &action,
                                     const std::function<void(QWidget *)> &inspect) {
+    // An earlier modal window gone, and the window it belonged to active again, which a busy
+    // machine may take a while to tell: else the action's key goes nowhere.
+    if (!QTest::qWaitFor([] {
+            return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+                   QApplication::activeWindow();
+        }))
+        return false;
     bool seen = false;
     QTimer poll;
     poll.setInterval(10);
@@ -108,6 +115,13 @@ inline void ClearPendingQuit() {
     poll.start();
     action();
     return seen;
+}
+
+// Runs what is queued to run (a queued call, a posted event) but no timer: what an action set off
+// at once is done when this returns.
+inline void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // What the program writes to standard error while this lives.

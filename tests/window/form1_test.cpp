@@ -694,7 +694,7 @@ private slots:
         Fixture g;
         g.folder.Write("nittei.txt", NumberedLines(183));
         g.form = std::make_unique<Form1>(
-            g.folder.path(), failing,
+            schedule::Folder(g.folder.path()), failing,
             [&g](const Failure &failure, QWidget *) { g.failures.push_back(failure); });
         QVERIFY(!g.form->Load());
         QCOMPARE(g.failures.size(), 1u);
@@ -898,7 +898,8 @@ private slots:
         QVERIFY(f.OpenWithEntries({"4/7(火) 開幕戦", "4/8(水) 試合なし"}));
         QListWidget *list = f.List1();
         const QRect row = list->visualItemRect(list->item(1));
-        QHelpEvent onRow(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QHelpEvent onRow(QEvent::ToolTip, row.center(),
+                         list->viewport()->mapToGlobal(row.center()));
         QApplication::sendEvent(list->viewport(), &onRow);
         QTRY_VERIFY(ShownToolTip() != nullptr);
         const QPoint below(row.center().x(), row.bottom() + 20);
@@ -1058,10 +1059,11 @@ private slots:
         QTRY_VERIFY((shown = ShownToolTip()) != nullptr);
         // (The offscreen platform gives every window, a tooltip too, a frame of 2 pixels.)
         const QRect tip = shown->geometry();
-        QVERIFY2(tip.left() >= screen.left() && tip.top() >= screen.top() &&
-                     tip.right() <= screen.right() + 4 && tip.bottom() <= screen.bottom() + 4,
-                 qPrintable(u"%1,%2 %3x%4"_s.arg(tip.x()).arg(tip.y()).arg(tip.width()).arg(
-                     tip.height())));
+        QVERIFY2(
+            tip.left() >= screen.left() && tip.top() >= screen.top() &&
+                tip.right() <= screen.right() + 4 && tip.bottom() <= screen.bottom() + 4,
+            qPrintable(
+                u"%1,%2 %3x%4"_s.arg(tip.x()).arg(tip.y()).arg(tip.width()).arg(tip.height())));
     }
 
     // Today's entry is read as a button, and Space and Return press it as they press any button:
@@ -1166,7 +1168,8 @@ private slots:
     }
 
     // An entry shows on one line, at most 1,000 characters (UTF-16 units), then "…"; a cut never
-    // splits a character made of two units.
+    // splits a character made of two units. A line that breaks would stand taller than its row
+    // or its label.
     void entriesAreCutAfter1000Characters_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("shown");
@@ -1181,8 +1184,11 @@ private slots:
         QTest::newRow("a pair across the cut")
             << u"x"_s + emoji.repeated(1000) << u"x"_s + emoji.repeated(499) + ellipsis;
         // Line ends inside a quoted entry, CR LF, CR and LF, each one space.
-        QTest::newRow("lines of a quoted entry")
-            << u"\"7/24(金) 札幌\r\n18:00\r雨天順延\n翌日\""_s << u"7/24(金) 札幌 18:00 雨天順延 翌日"_s;
+        QTest::newRow("lines of a quoted entry") << u"\"7/24(金) 札幌\r\n18:00\r雨天順延\n翌日\""_s
+                                                 << u"7/24(金) 札幌 18:00 雨天順延 翌日"_s;
+        // Unicode's line and paragraph separators, anywhere, each one space too.
+        QTest::newRow("line and paragraph separators")
+            << u"札幌\u202818:00\u2029雨天順延"_s << u"札幌 18:00 雨天順延"_s;
     }
 
     void entriesAreCutAfter1000Characters() {

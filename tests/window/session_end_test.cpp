@@ -4,8 +4,6 @@
 #include "form1_fixture.h"
 #include "session_end.h"
 
-#include <QtGui/private/qguiapplication_p.h>
-
 using namespace Qt::Literals::StringLiterals;
 using schedule::FailureKind;
 
@@ -61,7 +59,7 @@ private slots:
         const StandardErrorCapture errors;
         SaveAtSessionEnd(*f.form, manager.Answers());
         QCOMPARE(manager.calls, calls);
-        QTest::qWait(50);
+        Settle();
         QVERIFY(f.form->isVisible()); // the program goes on
         if (!saveFails) {
             QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
@@ -75,51 +73,56 @@ private slots:
     }
 
     // The close that ends the program after the session's save (Qt closes every window then)
-    // neither saves again nor shows a box, whether that save worked or not; but once the window
-    // has moved, the session went on, and a close saves as ever.
+    // neither saves again nor shows a box; but once the window has moved, the session went on,
+    // and a close saves as ever.
     void theCloseAfterTheSessionsSaveHoldsNothingUp() {
-        for (const bool sessionSaveFails : {false, true}) {
+        Fixture f;
+        QVERIFY(f.Open());
+        f.form->move(120, 75);
+        Manager manager(f, false);
+        SaveAtSessionEnd(*f.form, manager.Answers());
+        std::filesystem::remove(f.folder / "ichi.txt");
+        std::filesystem::create_directory(f.folder / "ichi.txt"); // a save now would fail
+        QVERIFY(f.form->close());
+        QVERIFY(f.failures.empty());
+        QCOMPARE(f.folder.FileCount(), 2); // nittei.txt and the folder ichi.txt
+
+        Fixture g;
+        QVERIFY(g.Open());
+        Manager second(g, false);
+        SaveAtSessionEnd(*g.form, second.Answers());
+        g.form->move(300, 200);
+        QVERIFY(g.form->close());
+        QCOMPARE(g.folder.Read("ichi.txt"), std::string(" 3000 \r\n 4500 \r\n"));
+    }
+
+    // A failed save as the session ends (a full disk) is not taken for a save: the close that
+    // follows tries again, and saves once it can (the logout was cancelled, space was freed);
+    // where the session manager let no box show, that close shows none either.
+    void aFailedSessionSaveIsTriedAgainByTheClose() {
+        for (const bool mayAsk : {false, true}) {
             Fixture f;
             QVERIFY(f.Open());
             f.form->move(120, 75);
-            if (sessionSaveFails)
-                std::filesystem::create_directory(f.folder / "ichi.txt");
-            Manager manager(f, false);
+            std::filesystem::create_directory(f.folder / "ichi.txt");
+            Manager manager(f, mayAsk);
             const StandardErrorCapture errors;
             SaveAtSessionEnd(*f.form, manager.Answers());
-            if (!sessionSaveFails) // a save now would fail and want to say so
-                std::filesystem::remove(f.folder / "ichi.txt");
-            std::filesystem::create_directory(f.folder / "ichi.txt");
+            QCOMPARE(f.failures.size(), mayAsk ? 1u : 0u);
+            std::filesystem::remove(f.folder / "ichi.txt");
             QVERIFY(f.form->close());
-            QVERIFY(f.failures.empty());
-            QCOMPARE(f.folder.FileCount(), 2); // nittei.txt and the folder ichi.txt
+            QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
         }
 
         Fixture f;
         QVERIFY(f.Open());
-        Manager manager(f, false);
-        SaveAtSessionEnd(*f.form, manager.Answers());
-        f.form->move(300, 200);
-        QVERIFY(f.form->close());
-        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 3000 \r\n 4500 \r\n"));
-    }
-
-    // The application's request to save its data, as the session manager makes it, reaches the
-    // window. (The offscreen platform's session manager lets no one ask the user.)
-    void theSessionManagersRequestSavesThePlace() {
-        Fixture f;
-        QVERIFY(f.Open());
-        SaveWhenSessionEnds(*qApp, *f.form);
-        f.form->move(120, 75);
-        QGuiApplicationPrivate::instance()->commitData();
-        QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
-
-        std::filesystem::remove(f.folder / "ichi.txt");
         std::filesystem::create_directory(f.folder / "ichi.txt");
+        Manager manager(f, false);
         const StandardErrorCapture errors;
-        QGuiApplicationPrivate::instance()->commitData();
+        SaveAtSessionEnd(*f.form, manager.Answers());
+        QVERIFY(f.form->close()); // fails again, and says so where the first said it
         QVERIFY(f.failures.empty());
-        QVERIFY(errors.Text().contains(u"Error 75"_s));
+        QCOMPARE(errors.Text().count(u"Error 75"_s), 2);
     }
 };
 

@@ -1,0 +1,139 @@
+#include "folder.h"
+
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace schedule {
+namespace {
+
+constexpr int MaxLinkHops = 40; // as the kernel allows
+constexpr int LookUp = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+
+// Links the user made, and the system's: root may change any of the user's files anyway.
+bool IsTrustedOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// The names of `path` in order, each put before `rest`.
+void PutNamesFirst(std::string_view path, std::deque<std::string> &rest) {
+    std::deque<std::string> names;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        names.emplace_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    rest.insert(rest.begin(), names.begin(), names.end());
+}
+
+} // namespace
+
+Folder::Folder(std::filesystem::path path)
+    : path_(std::move(path)),
+      fd_(::open(path_.empty() ? "." : path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    if (!fd_.valid())
+        openError_ = errno;
+}
+
+std::filesystem::path Folder::Shown(std::string_view name) const {
+    std::filesystem::path now = path_;
+    if (fd_.valid()) {
+        // The kernel knows where an open folder is now.
+        std::error_code error;
+        const std::filesystem::path found =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd_.get()), error);
+        if (!error && found.is_absolute())
+            now = found;
+    }
+    return name.empty() ? now : now / name;
+}
+
+// A removed folder lists nothing, not even "." and "..": the kernel says it is gone (ENOENT),
+// whatever the file system. One that may not be listed is asked for its count of names.
+bool Folder::Removed() const {
+    if (!fd_.valid())
+        return false;
+    const FileDescriptor listing(::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.valid()) {
+        char buffer[1024];
+        return ::getdents64(listing.get(), buffer, sizeof buffer) < 0 && errno == ENOENT;
+    }
+    struct stat status;
+    return ::fstat(fd_.get(), &status) == 0 && status.st_nlink == 0;
+}
+
+FoundName FindInFolder(const Folder &folder, std::string_view name, FailureKind otherFailure) {
+    const auto failure = [&](FailureKind kind, int error) {
+        return Failure{.kind = kind, .file = folder.Shown(name), .systemError = error};
+    };
+    if (!folder.valid())
+        throw failure(otherFailure, folder.openError());
+    FileDescriptor at(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+    if (!at.valid())
+        throw failure(otherFailure, errno);
+    std::deque<std::string> rest = {std::string(name)}; // the names still to walk, next first
+    int hops = 0;
+    bool inFolder = true; // still in `folder` itself, at its first name
+    while (!rest.empty()) {
+        const std::string next = std::move(rest.front());
+        rest.pop_front();
+        const bool last = rest.empty();
+        if (next.empty() || next == "." || (next == ".." && last)) {
+            if (last) // the walk ends on a folder
+                throw failure(FailureKind::NotRegularFile, 0);
+            continue;
+        }
+        if (next == "..") {
+            at = FileDescriptor(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!at.valid())
+                throw failure(otherFailure, errno);
+            continue;
+        }
+        FileDescriptor found(::openat(at.get(), next.c_str(), LookUp));
+        if (!found.valid()) {
+            const int error = errno;
+            if (error == ENOENT && inFolder && folder.Removed())
+                throw Failure{.kind = FailureKind::ProgramFolderGone, .file = folder.OpenedAt()};
+            if (error == ENOENT && last)
+                return {std::move(at), next, FileDescriptor(-1), {}};
+            if (error == ENOENT || error == ENAMETOOLONG)
+                throw failure(FailureKind::BrokenLink, error); // only a link's target goes on
+            throw failure(otherFailure, error);
+        }
+        inFolder = false;
+        struct stat status;
+        if (::fstat(found.get(), &status) != 0)
+            throw failure(otherFailure, errno);
+        if (S_ISLNK(status.st_mode)) {
+            if (!IsTrustedOwner(status.st_uid))
+                throw failure(FailureKind::AnotherUsersLink, 0);
+            if (++hops > MaxLinkHops)
+                throw failure(FailureKind::BrokenLink, ELOOP);
+            // Read from the link just looked up, not by its name again.
+            char target[PATH_MAX];
+            const ssize_t length = ::readlinkat(found.get(), "", target, sizeof target);
+            if (length < 0)
+                throw failure(otherFailure, errno);
+            if (static_cast<std::size_t>(length) == sizeof target)
+                throw failure(FailureKind::BrokenLink, ENAMETOOLONG);
+            const std::string_view path(target, static_cast<std::size_t>(length));
+            if (path.starts_with('/')) {
+                at = FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (!at.valid())
+                    throw failure(otherFailure, errno);
+            }
+            PutNamesFirst(path, rest);
+            continue;
+        }
+        if (last)
+            return {std::move(at), next, std::move(found), status};
+        if (!S_ISDIR(status.st_mode))
+            throw failure(FailureKind::BrokenLink, ENOTDIR);
+        at = std::move(found); // a folder's O_PATH descriptor serves the *at calls
+    }
+    throw failure(FailureKind::NotRegularFile, 0); // not reached: the last name returns
+}
+
+} // namespace schedule
