@@ -24,9 +24,12 @@ void FittedLabel::Fit(QRect inkBox, qreal middle, std::optional<QRect> ring,
         ink = QFontMetricsF(fitted).tightBoundingRect(sample);
     }
     setFont(fitted);
-    // The ink's middle on `middle`, and within the box where it is as tall.
-    baseline_ = std::clamp(middle - (ink.top() + ink.bottom()) / 2, inkBox.top() - ink.top(),
-                           inkBox.bottom() + 1 - ink.bottom());
+    // The ink's middle on `middle`, and within the box where it is as tall. Ink taller than the
+    // box even at the smallest size (a very large font resolution) is centred on the box.
+    const qreal highest = inkBox.top() - ink.top(), lowest = inkBox.bottom() + 1 - ink.bottom();
+    baseline_ = highest <= lowest
+                    ? std::clamp(middle - (ink.top() + ink.bottom()) / 2, highest, lowest)
+                    : (highest + lowest) / 2;
     update();
 }
 
