@@ -132,7 +132,20 @@ def setUpModule():
     wait_for_window_manager()
     stop_with_the_module(subprocess.Popen(
         ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stderr=subprocess.DEVNULL))
-    time.sleep(0.5)
+    wait_for("the accessibility bus", lambda: subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
+
+
+def users_screen_reader():
+    """Whether an Orca of this user runs: the test's own would not start beside it, and must not
+    end it (a blind developer would lose speech). Gives the reason to skip, or None."""
+    running = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                             capture_output=True, text=True).stdout.split()
+    if running:
+        return ("an Orca of this user runs (pid " + ", ".join(running) + "); the screen reader "
+                "cases leave it alone: run them as another user, or without it")
+    return None
 
 
 class ScreenReader:
@@ -158,8 +171,9 @@ class ScreenReader:
         self.said = []
         self.lock = threading.Lock()
         reader, writer = os.openpty()
+        # Never --replace: it would end every other Orca of the user (see users_screen_reader).
         self.orca = subprocess.Popen(
-            ["orca", "--replace", "-d", "braille", "-u", os.path.join(root, "prefs"),
+            ["orca", "-d", "braille", "-u", os.path.join(root, "prefs"),
              "--debug-file", os.ttyname(writer)],
             env=self.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Kept open: with no end of the terminal open, reading the other end fails.
@@ -641,6 +655,7 @@ class EndToEnd(unittest.TestCase):
                 self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
 
     def test_a_signal_after_the_grace_ends_the_program_even_with_a_message_open(self):
+        # (Where the grace ends, to the millisecond, the unit test of the grace shows.)
         program = self.program().start("2009-05-01 12:00:00")
         program.window()
         os.remove(program.path("ichi.txt"))
@@ -648,12 +663,7 @@ class EndToEnd(unittest.TestCase):
         program.process.send_signal(signal.SIGTERM)
         first = time.monotonic()
         self.assertIn("not a plain file", program.alert_text())
-        # Within the grace of two seconds, another signal is the same request.
-        time.sleep(max(0, first + 1 - time.monotonic()))
-        program.process.send_signal(signal.SIGHUP)
-        time.sleep(0.5)
-        self.assertIsNone(program.process.poll())
-        time.sleep(max(0, first + 2.5 - time.monotonic()))  # past the grace
+        time.sleep(max(0, first + 2.5 - time.monotonic()))  # past the grace, however busy
         program.process.send_signal(signal.SIGINT)
         self.assertEqual(program.process.wait(timeout=15), -signal.SIGINT)
 
@@ -877,6 +887,8 @@ class EndToEnd(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("orca"), "orca is not installed")
     def test_orca_speaks_todays_entry_on_opening_and_after_every_refresh(self):
+        if users_screen_reader():
+            self.skipTest(users_screen_reader())
         for language, refresh_item, hint in (
                 ("en_US.UTF-8", "Refresh", "Double-click or press F5 to refresh."),
                 ("ja_JP.UTF-8", "最新の情報に更新", "ダブルクリックするか F5 キーを押すと、最新の情報に更新します。")):

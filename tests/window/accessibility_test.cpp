@@ -184,9 +184,9 @@ private slots:
             {"F5", onToday, [&] { QTest::keyClick(f.Label2(), Qt::Key_F5); }, false},
             {"the menu", onList,
              [&] {
-                 QVERIFY(WithModal(
-                     [&] { QTest::keyClick(f.List1(), Qt::Key_F10, Qt::ShiftModifier); },
-                     [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_Return); }));
+                 QVERIFY(
+                     WithModal([&] { QTest::keyClick(f.List1(), Qt::Key_F10, Qt::ShiftModifier); },
+                               [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_Return); }));
              },
              false},
             {"the screen reader's action", onToday,
@@ -213,13 +213,13 @@ private slots:
             const QString news = u"E%1"_s.arg(23 + day++); // May 1 is the 24th day
             const QAccessible::Id before =
                 QAccessible::uniqueId(QAccessible::queryAccessibleInterface(f.Label2()));
-            QTest::qWait(50); // the focus moving is told and done with
+            Settle(); // the focus moving is told and done with
             const bool focusStays = f.Label2()->hasFocus();
             reader.Clear();
             way.refresh();
             const auto isNews = [&](const ToldEvent &e) { return e.name == news; };
             QTRY_VERIFY(std::ranges::any_of(reader.Of(QAccessible::Focus), isNews));
-            QTest::qWait(400); // nothing more after it
+            Settle(); // nothing more after it
             const std::vector<ToldEvent> focus = reader.Of(QAccessible::Focus);
             const auto told = std::ranges::find_if(focus, isNews);
             QCOMPARE(focus.end() - told, 1);
@@ -242,7 +242,7 @@ private slots:
         for (const auto &[focused, child] : menus) {
             focused->setFocus(Qt::TabFocusReason);
             f.List1()->setCurrentRow(5);
-            QTest::qWait(50);
+            Settle();
             reader.Clear();
             QVERIFY(WithModal([&] { QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier); },
                               [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_Escape); }));
@@ -252,7 +252,7 @@ private slots:
         }
         // Tab to the list tells its current row, as an arrow key would, not only the list.
         f.Label2()->setFocus(Qt::TabFocusReason);
-        QTest::qWait(50);
+        Settle();
         reader.Clear();
         QTest::keyClick(f.Label2(), Qt::Key_Tab);
         QTRY_VERIFY(!reader.Of(QAccessible::Focus).empty() &&
