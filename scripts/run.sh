@@ -38,7 +38,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 # No display: show it in a virtual X server and keep a picture of the window. Xvfb picks a free
-# display number and writes it to the pipe opened here; the read gives up if Xvfb dies first.
+# display number and writes it to the pipe opened here. This shell holds the pipe's other end too,
+# so a read would not see Xvfb die: it is tried in short steps while Xvfb lives.
 pid=""
 runtime=$(mktemp -d)
 exec {displayfd}<> <(:)
@@ -58,7 +59,14 @@ stop_program() {
 }
 # Each step may fail (the program gone already) without skipping the next, despite set -e.
 trap 'stop_program; kill $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
-read -r -t 15 -u "$displayfd" number || { echo "The virtual X server did not start." >&2; exit 1; }
+number=""
+for _ in $(seq 150); do
+    read -r -t 0.1 -u "$displayfd" number && break
+    kill -0 "$xvfb" 2>/dev/null || break
+done
+# Closed here, so that neither the program nor an editor it opens inherits it.
+exec {displayfd}>&-
+[ -n "$number" ] || { echo "The virtual X server did not start." >&2; exit 1; }
 export DISPLAY=":$number"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$runtime}
 env "${environment[@]}" "$program" &
@@ -91,9 +99,13 @@ fi
 [ -n "$window" ] || { echo "The program showed no window." >&2; exit 1; }
 shot=$PWD/build/app/season-schedule.png
 # Taken once the window shows its background colour, not after a fixed wait.
+painted=""
 for _ in $(seq 50); do
     import -window "$window" "$shot"
-    [ "$(convert "$shot" -format '%[pixel:p{2,2}]' info:)" = "srgb(192,255,192)" ] && break
+    [ "$(convert "$shot" -format '%[pixel:p{2,2}]' info:)" = "srgb(192,255,192)" ] &&
+        { painted=yes; break; }
     sleep 0.1
 done
+[ -n "$painted" ] ||
+    { echo "The window never showed its colours; what it showed instead: $shot" >&2; exit 1; }
 echo "No display: the window was shown in a virtual X server. Its picture: $shot"

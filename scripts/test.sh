@@ -24,10 +24,16 @@ cmake --preset fuzz -DSCHEDULE_WERROR=$werror >/dev/null
 cmake --build --preset fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A finding is written to the log as bytes and base64; add it to tests/fuzz/corpus once mended.
-build/fuzz/tests/fuzz/schedule_fuzz -max_total_time="$fuzz_seconds" -max_len=4096 \
-    -artifact_prefix="$work/" -print_final_stats=1 "$work" tests/fuzz/corpus >"$work/log" 2>&1 ||
-    { tail -n 40 "$work/log"; exit 1; }
+mkdir "$work/corpus"
+# A finding stays in build/fuzz/findings (the log shows it as bytes and base64 too, but only up
+# to 256 bytes); add it to tests/fuzz/corpus once mended. The fuzzer runs in the work folder,
+# where the target makes its own files.
+findings=$PWD/build/fuzz/findings
+mkdir -p "$findings"
+(cd "$work" && "$OLDPWD/build/fuzz/tests/fuzz/schedule_fuzz" -max_total_time="$fuzz_seconds" \
+    -max_len=4096 -artifact_prefix="$findings/" -print_final_stats=1 corpus \
+    "$OLDPWD/tests/fuzz/corpus" >log 2>&1) ||
+    { tail -n 40 "$work/log"; echo "The finding is kept in $findings"; exit 1; }
 tail -n 6 "$work/log"
 
 echo "== Sanitizer build and test"
