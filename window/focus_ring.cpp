@@ -1,24 +1,22 @@
 #include "focus_ring.h"
 
+#include "device_pixels.h"
+
 #include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 // The ring's margin: one pixel for the ring, one between it and the rows.
 constexpr int RingMargin = 2; // logical pixels
 
-// The device pixel where logical pixel `v` begins.
-int DevicePixel(qreal v, qreal ratio) { return static_cast<int>(std::lround(v * ratio)); }
-
 } // namespace
 
 void DrawFocusRing(QPainter &painter, QRect area, const QPalette &palette) {
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const int thickness = std::max(1, static_cast<int>(std::floor(ratio)));
+    const int thickness = LineThickness(ratio);
     // In device pixels, so that the ring is as sharp and as thick on every side.
     const int left = DevicePixel(area.left(), ratio), top = DevicePixel(area.top(), ratio);
     const int right = DevicePixel(area.right() + 1, ratio) - thickness;

@@ -4,9 +4,7 @@
 #include "entry_tip.h"
 #include "failure_message.h"
 #include "fitted_label.h"
-#include "focus_ring.h"
-#include "fonts.h"
-#include "frame_lines.h"
+#include "form1_look.h"
 #include "platform_choice.h"
 #include "screen_placement.h"
 
@@ -41,171 +39,6 @@ using schedule::Failure;
 using schedule::WindowPosition;
 
 namespace {
-
-// Every position and size below is in twips, 15 to a logical pixel; Qt scales pixels for the
-// screen's density from there.
-constexpr int TwipsPerPixel = 15;
-
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
-
-QRect PixelRect(int left, int top, int width, int height) {
-    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
-}
-
-constexpr int ClientWidth = 3330;
-constexpr int ClientHeight = 2505;
-constexpr unsigned WindowColour = 0x00C0FFC0; // colours as 0x00BBGGRR
-
-struct ControlLayout {
-    const char *name;
-    int left, top, width, height;
-    const char *text;
-    unsigned background, foreground;
-    double points;
-    bool bold;
-};
-
-// The controls, in the order they are created.
-// clang-format off
-constexpr ControlLayout ControlLayouts[] = {
-    // name      left  top  width height text          background    text colour points bold
-    {"List1",    120,  960, 3075, 1380,  "",           0x00FFFFC0,   0x00000080, 8.25,  false},
-    {"Label1_1", 240,  720, 735,  255,   "Schedule",   WindowColour, 0x00000080, 8.25,  false},
-    {"Label2",   120,  360, 3135, 255,   "Today Game", WindowColour, 0x00004080, 9,     true},
-    {"Label1_0", 240,  120, 2055, 255,   "Today",      WindowColour, 0x00000040, 8.25,  false},
-};
-// clang-format on
-
-// A control's layout by its name, checked when the program is compiled.
-consteval const ControlLayout &LayoutOf(std::string_view name) {
-    for (const ControlLayout &layout : ControlLayouts)
-        if (name == layout.name)
-            return layout;
-    throw "no control of that name";
-}
-
-struct LineLayout {
-    const char *name;
-    int x1, y1, x2, y2;
-};
-
-// Two frames, each open at the top where its heading stands; drawn over the labels and under
-// the list.
-// clang-format off
-constexpr LineLayout LineLayouts[] = {
-    // name   x1    y1    x2    y2
-    {"Line9", 80,   1080, 80,   800},
-    {"Line8", 240,  800,  80,   800},
-    {"Line7", 3240, 795,  3240, 1075},
-    {"Line6", 1005, 795,  3240, 795},
-    {"Line5", 3240, 195,  3240, 595},
-    {"Line4", 75,   600,  3240, 600},
-    {"Line3", 80,   600,  80,   200},
-    {"Line2", 200,  200,  80,   200},
-    {"Line1", 720,  195,  3240, 195},
-};
-// clang-format on
-
-QColor FromBgr(unsigned bgr) {
-    const auto part = [bgr](int shift) { return static_cast<int>((bgr >> shift) & 0xFF); };
-    return QColor(part(0), part(8), part(16));
-}
-
-QFont LayoutFont(const ControlLayout &layout) {
-    QFont font(JapaneseFontFamily);
-    font.setPointSizeF(layout.points);
-    font.setWeight(layout.bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
-
-void PlaceAndColour(QWidget *control, const ControlLayout &layout, QPalette::ColorRole background,
-                    QPalette::ColorRole foreground) {
-    control->setObjectName(layout.name);
-    control->setGeometry(PixelRect(layout.left, layout.top, layout.width, layout.height));
-    QPalette palette = control->palette();
-    palette.setColor(background, FromBgr(layout.background));
-    palette.setColor(foreground, FromBgr(layout.foreground));
-    control->setPalette(palette);
-    control->setFont(LayoutFont(layout));
-}
-
-// A label of the layout.
-FittedLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
-    auto *label = new FittedLabel(QString::fromUtf8(layout.text), parent);
-    PlaceAndColour(label, layout, QPalette::Window, QPalette::WindowText);
-    label->setAutoFillBackground(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(false);
-    label->setTextFormat(Qt::PlainText); // entries are shown as written, never as markup
-    return label;
-}
-
-// A line's pixels, each end included.
-QRect LinePixels(const LineLayout &line) {
-    return QRect(QPoint(Pixels(std::min(line.x1, line.x2)), Pixels(std::min(line.y1, line.y2))),
-                 QPoint(Pixels(std::max(line.x1, line.x2)), Pixels(std::max(line.y1, line.y2))));
-}
-
-consteval const LineLayout &LineOf(std::string_view name) {
-    for (const LineLayout &line : LineLayouts)
-        if (name == line.name)
-            return line;
-    throw "no line of that name";
-}
-
-// A heading's text: in the gap its frame's top line leaves it between the lines `before` and
-// `after`, a pixel clear of each, its ink centred on that line.
-void FitHeading(FittedLabel *heading, const LineLayout &before, const LineLayout &after) {
-    const QRect box = heading->geometry();
-    const int left = std::max(LinePixels(before).right() + 2, box.left());
-    const int right = std::min(LinePixels(after).left() - 2, box.right());
-    const QRect ink(left, box.top(), right - left + 1, box.height());
-    heading->Fit(ink.translated(-box.topLeft()), LinePixels(after).top() + 0.5 - box.top(),
-                 std::nullopt, heading->text());
-}
-
-// What the tallest entries hold: kanji, full-width brackets, digits and Latin descenders.
-const QString EntrySample = QStringLiteral("国終了（）gjpqy5/20");
-
-// Today's entry: its ring along the edge of what the frame lines leave of its box, its text a
-// pixel inside the ring.
-void FitTodaysEntry(FittedLabel *entry) {
-    const QRect box = entry->geometry();
-    QRect ring = box;
-    for (const LineLayout &layout : LineLayouts) {
-        const QRect line = LinePixels(layout);
-        if (!line.intersects(ring))
-            continue;
-        if (line.height() == 1 && line.top() == ring.bottom())
-            ring.setBottom(ring.bottom() - 1);
-        else if (line.height() == 1 && line.top() == ring.top())
-            ring.setTop(ring.top() + 1);
-        else if (line.width() == 1 && line.left() == ring.right())
-            ring.setRight(ring.right() - 1);
-        else if (line.width() == 1 && line.left() == ring.left())
-            ring.setLeft(ring.left() + 1);
-    }
-    ring.translate(-box.topLeft());
-    const QRect ink = ring.adjusted(2, 2, -2, -2);
-    entry->Fit(ink, ink.top() + ink.height() / 2.0, ring, EntrySample);
-}
-
-QList<QLine> LinesInPixels() {
-    QList<QLine> lines;
-    for (const LineLayout &line : LineLayouts)
-        lines.append(QLine(Pixels(line.x1), Pixels(line.y1), Pixels(line.x2), Pixels(line.y2)));
-    return lines;
-}
-
-// The selected row: the style's highlight while the window is active, a quiet grey when it is
-// not, so that the active window is plain to see.
-void ColourSelection(QListWidget *list) {
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC8, 0xC8, 0xC8));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Inactive, QPalette::Text));
-    list->setPalette(palette);
-}
 
 QString RefreshHint() { return Form1::tr("Double-click or press F5 to refresh."); }
 
@@ -258,34 +91,14 @@ Form1::Form1(schedule::Folder programFolder, TodayFunction today, FailureReport 
     setObjectName("Form1");
     setWindowTitle(WindowCaption);
     setWindowIcon(QIcon(IconResource));
-    setFixedSize(Pixels(ClientWidth), Pixels(ClientHeight));
     // A fixed-size window: no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, FromBgr(WindowColour));
-    setPalette(palette);
-    setAutoFillBackground(true);
-
-    List1 = new FocusRingList(this);
-    PlaceAndColour(List1, LayoutOf("List1"), QPalette::Base, QPalette::Text);
-    ColourSelection(List1);
-    List1->setSortingEnabled(false);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Label1[1] = MakeLabel(this, LayoutOf("Label1_1"));
-    Label2 = MakeLabel(this, LayoutOf("Label2"));
-    Label1[0] = MakeLabel(this, LayoutOf("Label1_0"));
-    auto *lines = new FrameLines(LinesInPixels(), this);
-    // The list's frame is its own: above the "Schedule" heading's box and the lines. Today's
-    // entry is above the "Today" heading's box, which reaches its top row, and under the lines.
-    List1->raise();
-    Label2->stackUnder(lines);
-    FitHeading(Label1[0], LineOf("Line2"), LineOf("Line1"));
-    FitHeading(Label1[1], LineOf("Line8"), LineOf("Line6"));
-    FitTodaysEntry(Label2);
+    const Form1Controls controls = MakeForm1Look(this);
+    List1 = controls.List1;
+    Label1 = controls.Label1;
+    Label2 = controls.Label2;
 
     // Today's entry takes the focus first, then the list, so that a screen reader speaks today's
     // entry as the window opens. Each heading labels what it heads, for a screen reader.
@@ -603,29 +416,29 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// What a tooltip of an entry shows, and where: today's entry with how to refresh, or a row.
+Form1::EntryToolTip Form1::ToolTipOf(const QListWidgetItem *row) const {
+    if (!row)
+        return {Label2, Label2->rect(), {Label2->accessibleName(), RefreshHint()}};
+    return {List1->viewport(), List1->visualItemRect(row), {row->text()}};
+}
+
 // The whole entry under the pointer, and for today's entry how to refresh. Made only when asked
 // for: measuring every row in the tooltip's font would slow the start by a font of its own.
 void Form1::ShowToolTip(bool overToday, const QHelpEvent &help) {
-    QWidget *owner = Label2;
-    QRect area = Label2->rect();
-    QStringList lines = {Label2->accessibleName(), RefreshHint()};
-    if (!overToday) {
-        QListWidgetItem *row = List1->itemAt(help.pos());
-        if (!row) {
-            QToolTip::hideText();
-            return;
-        }
-        owner = List1->viewport();
-        area = List1->visualItemRect(row);
-        lines = {row->text()};
+    const QListWidgetItem *row = overToday ? nullptr : List1->itemAt(help.pos());
+    if (!overToday && !row) {
+        QToolTip::hideText();
+        return;
     }
+    const EntryToolTip tip = ToolTipOf(row);
     const QScreen *pointerScreen = QGuiApplication::screenAt(help.globalPos());
     const int widthLimit = (pointerScreen ? pointerScreen : screen())->availableGeometry().width();
-    const QString text = ToolTipHtml(lines, widthLimit / 2);
+    const QString text = ToolTipHtml(tip.lines, widthLimit / 2);
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help.globalPos(), text, owner, area);
+        QToolTip::showText(help.globalPos(), text, tip.owner, tip.area);
 }
 
 // A key pressed on today's entry or the list; whether it was used.
@@ -668,33 +481,26 @@ void Form1::ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key) {
 // it: today's entry with how to refresh, or the current row. Unless `evenIfWhole`, only an entry
 // the window cuts ("…"). It stays until a key, a click or the focus moving on hides it.
 void Form1::ShowWholeEntryByKey(bool evenIfWhole) {
-    QWidget *owner = Label2;
-    QRect area = Label2->rect();
-    QStringList lines = {Label2->accessibleName(), RefreshHint()};
+    const QListWidgetItem *row = List1->hasFocus() ? List1->currentItem() : nullptr;
+    if (List1->hasFocus() ? !row : !Label2->hasFocus())
+        return;
+    const EntryToolTip tip = ToolTipOf(row);
     bool cut = Label2->text() != Label2->accessibleName();
-    if (List1->hasFocus()) {
-        QListWidgetItem *row = List1->currentItem();
-        if (!row)
-            return;
-        owner = List1->viewport();
-        area = List1->visualItemRect(row);
-        lines = {row->text()};
+    if (row) {
         // A row is as wide as its text; what the list shows of it, as wide as the list.
         const int margin =
             2 * (List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1);
-        const int shown = std::min(area.width(), List1->viewport()->width() - area.left());
+        const int shown = std::min(tip.area.width(), List1->viewport()->width() - tip.area.left());
         cut = row->text().endsWith(QChar(0x2026)) ||
               List1->fontMetrics().horizontalAdvance(row->text()) > shown - margin;
-    } else if (!Label2->hasFocus()) {
-        return;
     }
     if (!cut && !evenIfWhole) {
         entryTip_->hide();
         return;
     }
     QToolTip::hideText();
-    entryTip_->ShowAt(ToolTipHtml(lines, owner->screen()->availableGeometry().width() / 2),
-                      owner->mapToGlobal(area.bottomLeft() + QPoint(0, 1)));
+    entryTip_->ShowAt(ToolTipHtml(tip.lines, tip.owner->screen()->availableGeometry().width() / 2),
+                      tip.owner->mapToGlobal(tip.area.bottomLeft() + QPoint(0, 1)));
 }
 
 // Runs one handler's steps and reports any failure to the user.

@@ -26,6 +26,7 @@ class QHelpEvent;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 
 // The caption of the window and of its message boxes, and the program's icon.
@@ -86,6 +87,13 @@ private:
     void AnnounceFocusAgain();
     void ShowMenu(QPoint place);
     void ShowMenuFromKeyboard();
+    // What a tooltip of an entry shows (its lines) and where: on `owner`, beside `area`.
+    struct EntryToolTip {
+        QWidget *owner;
+        QRect area;
+        QStringList lines;
+    };
+    [[nodiscard]] EntryToolTip ToolTipOf(const QListWidgetItem *row) const;
     void ShowToolTip(bool overToday, const QHelpEvent &help);
     bool EntryKeyPress(bool onToday, const QKeyEvent &key);
     void ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key);

@@ -1,14 +1,12 @@
 #include "frame_lines.h"
 
+#include "device_pixels.h"
+
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-// The device pixel where logical pixel `v` begins.
-int DevicePixel(int v, qreal ratio) { return static_cast<int>(std::lround(v * ratio)); }
 
 // The device pixels a line covers: `thickness` across, and along it from the device pixel where
 // its first logical pixel begins to where its last one begins, plus the thickness. So lines that
@@ -36,7 +34,7 @@ void FrameLines::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio)); // device pixels
-    const int thickness = std::max(1, static_cast<int>(std::floor(ratio)));
+    const int thickness = LineThickness(ratio);
     const QColor colour = palette().color(QPalette::WindowText);
     for (const QLine &line : lines_)
         painter.fillRect(DeviceRect(line, ratio, thickness), colour);

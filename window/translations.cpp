@@ -18,8 +18,7 @@ bool Translations::WantsJapanese(const QStringList &languages) {
 Translations::Translations(const QLocale &locale) {
     if (!WantsJapanese(locale.uiLanguages()))
         return;
-    japanese_ = program_.load(u":/i18n/season-schedule_ja.qm"_s);
-    if (japanese_)
+    if (program_.load(u":/i18n/season-schedule_ja.qm"_s))
         QCoreApplication::installTranslator(&program_);
     if (qt_.load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qt_);

@@ -17,8 +17,6 @@ public:
     Translations(const Translations &) = delete;
     Translations &operator=(const Translations &) = delete;
 
-    [[nodiscard]] bool japanese() const { return japanese_; }
-
     // Whether the user's languages, in their order (QLocale::uiLanguages()), reach Japanese
     // before English.
     [[nodiscard]] static bool WantsJapanese(const QStringList &languages);
@@ -26,5 +24,4 @@ public:
 private:
     QTranslator program_;
     QTranslator qt_;
-    bool japanese_ = false;
 };

@@ -179,7 +179,6 @@ private slots:
         QFETCH(QString, words);
         QFETCH(QString, neverSaid);
         const Translations translations{QLocale(locale)};
-        QCOMPARE(translations.japanese(), locale == u"ja_JP");
         const QString text = FailureMessage::Text(Messages[index].failure);
         QVERIFY2(text.contains(words), qPrintable(text));
         if (!neverSaid.isEmpty())

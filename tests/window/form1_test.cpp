@@ -43,56 +43,44 @@ private slots:
         QCOMPARE(f.form->windowIcon().availableSizes().value(0), QSize(32, 32));
     }
 
-    void controlLayout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry"); // pixels: twips / 15
-        QTest::addColumn<QColor>("background");
-        QTest::addColumn<QColor>("text");
-        QTest::addColumn<double>("points");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<QString>("initialText");
-        QTest::newRow("List1") << "List1" << QRect(8, 64, 205, 92) << Bgr(0x00FFFFC0)
-                               << Bgr(0x00000080) << 8.25 << false << "";
-        QTest::newRow("Label1(1)") << "Label1_1" << QRect(16, 48, 49, 17) << Bgr(0x00C0FFC0)
-                                   << Bgr(0x00000080) << 8.25 << false << "Schedule";
-        QTest::newRow("Label2") << "Label2" << QRect(8, 24, 209, 17) << Bgr(0x00C0FFC0)
-                                << Bgr(0x00004080) << 9.0 << true << "Today Game";
-        QTest::newRow("Label1(0)") << "Label1_0" << QRect(16, 8, 137, 17) << Bgr(0x00C0FFC0)
-                                   << Bgr(0x00000040) << 8.25 << false << "Today";
-    }
-
-    void controlLayout() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        QFETCH(QColor, background);
-        QFETCH(QColor, text);
-        QFETCH(double, points);
-        QFETCH(bool, bold);
-        QFETCH(QString, initialText);
+    // Each control in the layout's font, or a face that stands in for it, at its size or a little
+    // less; its colours and places show in the rendered window (rendersColoursAndFrameLines,
+    // linesLieAtTheirPlaces, theRingsAndLinesCoverNoCharacter).
+    void controlsShowTheirTextAsLaidOut() {
         Fixture f;
-        auto *control = f.Control<QWidget>(name.toUtf8().constData());
-        QVERIFY(control);
-        QCOMPARE(control->geometry(), geometry);
-        const bool isList = qobject_cast<QListWidget *>(control) != nullptr;
-        QCOMPARE(control->palette().color(isList ? QPalette::Base : QPalette::Window), background);
-        QCOMPARE(control->palette().color(isList ? QPalette::Text : QPalette::WindowText), text);
-        QCOMPARE(control->font().family(), u"ＭＳ ゴシック"_s);
-        // The layout's size, or a little less where the font's glyphs would not fit its box.
-        QVERIFY2(control->font().pointSizeF() <= points &&
-                     control->font().pointSizeF() >= points - 1,
-                 qPrintable(QString::number(control->font().pointSizeF())));
-        QCOMPARE(control->font().weight(), bold ? QFont::Bold : QFont::Normal);
-        // The family is not on this machine; a face that covers Japanese stands in.
-        const QString family = QFontInfo(control->font()).family();
-        QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese),
-                 qPrintable(family));
-        if (auto *label = qobject_cast<QLabel *>(control)) {
-            QCOMPARE(label->text(), initialText);
-            QVERIFY(label->autoFillBackground());
-            QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        const struct {
+            const char *name;
+            double points;
+            bool bold;
+            const char *initialText; // nothing: the list
+        } controls[] = {{"List1", 8.25, false, nullptr},
+                        {"Label1_1", 8.25, false, "Schedule"},
+                        {"Label2", 9, true, "Today Game"},
+                        {"Label1_0", 8.25, false, "Today"}};
+        for (const auto &c : controls) {
+            auto *control = f.Control<QWidget>(c.name);
+            QVERIFY2(control, c.name);
+            QVERIFY(f.form->rect().contains(control->geometry()));
+            QCOMPARE(control->font().family(), u"ＭＳ ゴシック"_s);
+            // The layout's size, or a little less where the font's glyphs would not fit its box.
+            QVERIFY2(control->font().pointSizeF() <= c.points &&
+                         control->font().pointSizeF() >= c.points - 1,
+                     qPrintable(QString::number(control->font().pointSizeF())));
+            QCOMPARE(control->font().weight(), c.bold ? QFont::Bold : QFont::Normal);
+            // The family is not on this machine; a face that covers Japanese stands in.
+            const QString family = QFontInfo(control->font()).family();
+            QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese),
+                     qPrintable(family));
+            auto *label = qobject_cast<QLabel *>(control);
+            QCOMPARE(label != nullptr, c.initialText != nullptr);
+            if (!label)
+                continue;
+            QCOMPARE(label->text(), QString::fromUtf8(c.initialText));
+            QCOMPARE(label->textFormat(), Qt::PlainText);
             QVERIFY(!label->wordWrap());
             // Today's entry takes the focus, so that a screen reader speaks it; headings do not.
-            QCOMPARE(label->focusPolicy(), name == u"Label2" ? Qt::StrongFocus : Qt::NoFocus);
+            QCOMPARE(label->focusPolicy(),
+                     c.name == std::string_view("Label2") ? Qt::StrongFocus : Qt::NoFocus);
         }
     }
 

@@ -16,7 +16,11 @@ private slots:
     void languageFollowsTheUsersOrder_data() {
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<bool>("japanese");
-        QTest::newRow("Japanese") << QStringList{u"ja-JP"_s, u"ja"_s} << true;
+        QTest::newRow("Japanese") << QStringList{u"ja"_s} << true;
+        // As QLocale gives the user's languages: with the country, after a hyphen.
+        QTest::newRow("Japanese of Japan") << QStringList{u"ja-JP"_s} << true;
+        QTest::newRow("English of the US, then Japanese") << QStringList{u"en-US"_s, u"ja-JP"_s}
+                                                          << false;
         QTest::newRow("Japanese before English") << QStringList{u"ja"_s, u"en"_s} << true;
         QTest::newRow("English before Japanese") << QStringList{u"en-US"_s, u"ja"_s} << false;
         QTest::newRow("German, then Japanese") << QStringList{u"de"_s, u"ja"_s} << true;

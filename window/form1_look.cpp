@@ -1,0 +1,206 @@
+#include "form1_look.h"
+
+#include "fitted_label.h"
+#include "focus_ring.h"
+#include "fonts.h"
+#include "frame_lines.h"
+
+#include <QListWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+QRect PixelRect(int left, int top, int width, int height) {
+    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
+}
+
+constexpr int ClientWidth = 3330;
+constexpr int ClientHeight = 2505;
+constexpr unsigned WindowColour = 0x00C0FFC0; // colours as 0x00BBGGRR
+
+struct ControlLayout {
+    const char *name;
+    int left, top, width, height;
+    const char *text;
+    unsigned background, foreground;
+    double points;
+    bool bold;
+};
+
+// The controls, in the order they are created.
+// clang-format off
+constexpr ControlLayout ControlLayouts[] = {
+    // name      left  top  width height text          background    text colour points bold
+    {"List1",    120,  960, 3075, 1380,  "",           0x00FFFFC0,   0x00000080, 8.25,  false},
+    {"Label1_1", 240,  720, 735,  255,   "Schedule",   WindowColour, 0x00000080, 8.25,  false},
+    {"Label2",   120,  360, 3135, 255,   "Today Game", WindowColour, 0x00004080, 9,     true},
+    {"Label1_0", 240,  120, 2055, 255,   "Today",      WindowColour, 0x00000040, 8.25,  false},
+};
+// clang-format on
+
+// A control's layout by its name, checked when the program is compiled.
+consteval const ControlLayout &LayoutOf(std::string_view name) {
+    for (const ControlLayout &layout : ControlLayouts)
+        if (name == layout.name)
+            return layout;
+    throw "no control of that name";
+}
+
+struct LineLayout {
+    const char *name;
+    int x1, y1, x2, y2;
+};
+
+// Two frames, each open at the top where its heading stands; drawn over the labels and under
+// the list.
+// clang-format off
+constexpr LineLayout LineLayouts[] = {
+    // name   x1    y1    x2    y2
+    {"Line9", 80,   1080, 80,   800},
+    {"Line8", 240,  800,  80,   800},
+    {"Line7", 3240, 795,  3240, 1075},
+    {"Line6", 1005, 795,  3240, 795},
+    {"Line5", 3240, 195,  3240, 595},
+    {"Line4", 75,   600,  3240, 600},
+    {"Line3", 80,   600,  80,   200},
+    {"Line2", 200,  200,  80,   200},
+    {"Line1", 720,  195,  3240, 195},
+};
+// clang-format on
+
+QColor FromBgr(unsigned bgr) {
+    const auto part = [bgr](int shift) { return static_cast<int>((bgr >> shift) & 0xFF); };
+    return QColor(part(0), part(8), part(16));
+}
+
+QFont LayoutFont(const ControlLayout &layout) {
+    QFont font(JapaneseFontFamily);
+    font.setPointSizeF(layout.points);
+    font.setWeight(layout.bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+void PlaceAndColour(QWidget *control, const ControlLayout &layout, QPalette::ColorRole background,
+                    QPalette::ColorRole foreground) {
+    control->setObjectName(layout.name);
+    control->setGeometry(PixelRect(layout.left, layout.top, layout.width, layout.height));
+    QPalette palette = control->palette();
+    palette.setColor(background, FromBgr(layout.background));
+    palette.setColor(foreground, FromBgr(layout.foreground));
+    control->setPalette(palette);
+    control->setFont(LayoutFont(layout));
+}
+
+// A label of the layout.
+FittedLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
+    auto *label = new FittedLabel(QString::fromUtf8(layout.text), parent);
+    PlaceAndColour(label, layout, QPalette::Window, QPalette::WindowText);
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(false);
+    label->setTextFormat(Qt::PlainText); // entries are shown as written, never as markup
+    return label;
+}
+
+// A line's pixels, each end included.
+QRect LinePixels(const LineLayout &line) {
+    return QRect(QPoint(Pixels(std::min(line.x1, line.x2)), Pixels(std::min(line.y1, line.y2))),
+                 QPoint(Pixels(std::max(line.x1, line.x2)), Pixels(std::max(line.y1, line.y2))));
+}
+
+consteval const LineLayout &LineOf(std::string_view name) {
+    for (const LineLayout &line : LineLayouts)
+        if (name == line.name)
+            return line;
+    throw "no line of that name";
+}
+
+// A heading's text: in the gap its frame's top line leaves it between the lines `before` and
+// `after`, a pixel clear of each, its ink centred on that line.
+void FitHeading(FittedLabel *heading, const LineLayout &before, const LineLayout &after) {
+    const QRect box = heading->geometry();
+    const int left = std::max(LinePixels(before).right() + 2, box.left());
+    const int right = std::min(LinePixels(after).left() - 2, box.right());
+    const QRect ink(left, box.top(), right - left + 1, box.height());
+    heading->Fit(ink.translated(-box.topLeft()), LinePixels(after).top() + 0.5 - box.top(),
+                 std::nullopt, heading->text());
+}
+
+// What the tallest entries hold: kanji, full-width brackets, digits and Latin descenders.
+const QString EntrySample = QStringLiteral("国終了（）gjpqy5/20");
+
+// Today's entry: its ring along the edge of what the frame lines leave of its box, its text a
+// pixel inside the ring.
+void FitTodaysEntry(FittedLabel *entry) {
+    const QRect box = entry->geometry();
+    QRect ring = box;
+    for (const LineLayout &layout : LineLayouts) {
+        const QRect line = LinePixels(layout);
+        if (!line.intersects(ring))
+            continue;
+        if (line.height() == 1 && line.top() == ring.bottom())
+            ring.setBottom(ring.bottom() - 1);
+        else if (line.height() == 1 && line.top() == ring.top())
+            ring.setTop(ring.top() + 1);
+        else if (line.width() == 1 && line.left() == ring.right())
+            ring.setRight(ring.right() - 1);
+        else if (line.width() == 1 && line.left() == ring.left())
+            ring.setLeft(ring.left() + 1);
+    }
+    ring.translate(-box.topLeft());
+    const QRect ink = ring.adjusted(2, 2, -2, -2);
+    entry->Fit(ink, ink.top() + ink.height() / 2.0, ring, EntrySample);
+}
+
+QList<QLine> LinesInPixels() {
+    QList<QLine> lines;
+    for (const LineLayout &line : LineLayouts)
+        lines.append(QLine(Pixels(line.x1), Pixels(line.y1), Pixels(line.x2), Pixels(line.y2)));
+    return lines;
+}
+
+// The selected row: the style's highlight while the window is active, a quiet grey when it is
+// not, so that the active window is plain to see.
+void ColourSelection(QListWidget *list) {
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC8, 0xC8, 0xC8));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Inactive, QPalette::Text));
+    list->setPalette(palette);
+}
+
+} // namespace
+
+int Pixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
+
+Form1Controls MakeForm1Look(QWidget *form) {
+    form->setFixedSize(Pixels(ClientWidth), Pixels(ClientHeight));
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, FromBgr(WindowColour));
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+
+    Form1Controls controls{};
+    QListWidget *list = controls.List1 = new FocusRingList(form);
+    PlaceAndColour(list, LayoutOf("List1"), QPalette::Base, QPalette::Text);
+    ColourSelection(list);
+    list->setSortingEnabled(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    controls.Label1[1] = MakeLabel(form, LayoutOf("Label1_1"));
+    controls.Label2 = MakeLabel(form, LayoutOf("Label2"));
+    controls.Label1[0] = MakeLabel(form, LayoutOf("Label1_0"));
+    auto *lines = new FrameLines(LinesInPixels(), form);
+    // The list's frame is its own: above the "Schedule" heading's box and the lines. Today's
+    // entry is above the "Today" heading's box, which reaches its top row, and under the lines.
+    list->raise();
+    controls.Label2->stackUnder(lines);
+    FitHeading(controls.Label1[0], LineOf("Line2"), LineOf("Line1"));
+    FitHeading(controls.Label1[1], LineOf("Line8"), LineOf("Line6"));
+    FitTodaysEntry(controls.Label2);
+    return controls;
+}

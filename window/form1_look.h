@@ -1,0 +1,27 @@
+#pragma once
+
+// How Form1 looks: its size and colour, its controls placed, coloured and in their fonts as laid
+// out in twips, and its frame lines; the headings' and today's entry's text fitted between the
+// lines. What the window does is form1.h's.
+
+#include <array>
+
+class FittedLabel;
+class QListWidget;
+class QWidget;
+
+// Positions and sizes are laid out in twips, 15 to a logical pixel; Qt scales pixels for the
+// screen's density from there.
+inline constexpr int TwipsPerPixel = 15;
+
+[[nodiscard]] int Pixels(double twips);
+
+// The controls MakeForm1Look makes; the window owns them.
+struct Form1Controls {
+    QListWidget *List1;
+    std::array<FittedLabel *, 2> Label1; // 0: "Today", 1: "Schedule"
+    FittedLabel *Label2;                 // today's entry
+};
+
+// Gives `form` its size and colour, and its controls and lines, made in the layout's order.
+[[nodiscard]] Form1Controls MakeForm1Look(QWidget *form);
