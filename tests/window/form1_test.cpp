@@ -493,6 +493,10 @@ private slots:
         QTest::newRow("a sliver at the bottom right") << " 11400 \r\n 11400 \r\n"
                                                       << QPoint(570, 605); // 760 px
         QTest::newRow("just past the right edge") << " 0 \r\n 12000 \r\n" << QPoint(570, 0);
+        // Before the window manager frames it, the frame is guessed: a thin border each side
+        // (230 pixels in all), so 77 pixels of title bar at the right edge are a third of it.
+        QTest::newRow("a third of the guessed frame at the right edge")
+            << " 0 \r\n 10845 \r\n" << QPoint(723, 0);
         QTest::newRow("title bar above the screen") << "-150 \r\n 1500 \r\n" << QPoint(100, 0);
         QTest::newRow("missing") << "" << QPoint(30, 45);
         QTest::newRow("one number") << " 15 \r\n" << QPoint(30, 45);
@@ -509,7 +513,8 @@ private slots:
         f.form->move(30, 45);
         QVERIFY(f.form->Load());
         QCOMPARE(f.form->pos(), place);
-        QVERIFY(QRect(0, 0, 800, 800).contains(f.form->frameGeometry()));
+        if (place.x() + f.form->frameGeometry().width() <= 800)
+            QVERIFY(QRect(0, 0, 800, 800).contains(f.form->frameGeometry()));
         QVERIFY(f.failures.empty());
     }
 

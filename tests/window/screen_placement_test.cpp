@@ -41,6 +41,9 @@ private slots:
             << QRect({-100, 300}, size) << leftOfMain << QPoint(-100, 300);
         QTest::newRow("wholly on the second screen")
             << QRect({1500, 700}, size) << leftOfMain << QPoint(1500, 700);
+        // Reachable on the second screen alone, and only partly on it: kept as it is.
+        QTest::newRow("partly off the second screen, reachable there")
+            << QRect({1800, 900}, size) << leftOfMain << QPoint(1800, 900);
         QTest::newRow("below the smaller left screen")
             << QRect({-900, 800}, size) << leftOfMain << QPoint(-900, 744 - 195);
         QTest::newRow("no screens at all") << QRect({5, 6}, size) << Areas{} << QPoint(5, 6);
