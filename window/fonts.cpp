@@ -13,6 +13,15 @@ void Fonts::SubstituteJapaneseGothic() {
                                                     u"VL Gothic"_s, u"TakaoGothic"_s});
 }
 
+QString Fonts::JapaneseFace() {
+    if (QFontDatabase::hasFamily(JapaneseFontFamily))
+        return JapaneseFontFamily;
+    for (const QString &face : QFont::substitutes(JapaneseFontFamily))
+        if (QFontDatabase::hasFamily(face))
+            return face;
+    return JapaneseFontFamily;
+}
+
 void Fonts::CheckJapaneseFont() {
     if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         return;

@@ -16,6 +16,10 @@ public:
     // once, after the application exists.
     static void SubstituteJapaneseGothic();
 
+    // The face the window's text is drawn in: JapaneseFontFamily where it is installed, else the
+    // first of its stand-ins that is; JapaneseFontFamily where none is.
+    [[nodiscard]] static QString JapaneseFace();
+
     // Without a font that covers Japanese every character shows as an empty box; says so once on
     // standard error.
     static void CheckJapaneseFont();

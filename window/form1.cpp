@@ -90,7 +90,7 @@ Form1::Form1(schedule::Folder programFolder, TodayFunction today, FailureReport 
       report_(std::move(report)), open_(std::move(open)) {
     setObjectName("Form1");
     setWindowTitle(WindowCaption);
-    setWindowIcon(QIcon(IconResource));
+    setWindowIcon(ProgramIcon());
     // A fixed-size window: no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -128,11 +128,18 @@ Form1::Form1(schedule::Folder programFolder, TodayFunction today, FailureReport 
     menuAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     connect(menuAction, &QAction::triggered, this, [this] { ShowMenuFromKeyboard(); });
     addActions({refreshAction_, openScheduleAction_, closeAction, menuAction});
-    // One menu for the window's life: a screen reader keeps track of it between showings.
+    entryTip_ = new EntryTip(this);
+}
+
+// One menu for the window's life, made as it is first asked for (nothing of it need wait for the
+// window to show): a screen reader keeps track of it between showings.
+QMenu *Form1::Menu() {
+    if (menu_)
+        return menu_;
     menu_ = new QMenu(this);
     menu_->addActions({refreshAction_, openScheduleAction_});
     menu_->installEventFilter(this);
-    entryTip_ = new EntryTip(this);
+    return menu_;
 }
 
 const QLabel *Form1::TodaysEntry() const { return Label2; }
@@ -326,7 +333,7 @@ void Form1::contextMenuEvent(QContextMenuEvent *event) {
 // The menu at `place`, until the user chooses or dismisses it.
 void Form1::ShowMenu(QPoint place) {
     chosenByKey_ = nullptr;
-    if (menu_->exec(place))
+    if (Menu()->exec(place))
         return; // the choice speaks for itself
     if (chosenByKey_) {
         chosenByKey_->trigger();
@@ -343,7 +350,7 @@ void Form1::ShowMenuFromKeyboard() {
         List1->scrollToItem(row);
         place = List1->viewport()->mapToGlobal(List1->visualItemRect(row).bottomLeft());
     }
-    menu_->setActiveAction(refreshAction_);
+    Menu()->setActiveAction(refreshAction_);
     ShowMenu(place);
 }
 
@@ -402,7 +409,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     if (onEntry && event->type() == QEvent::FocusOut)
         entryTip_->hide();
     // F5 in the open menu refreshes, as the menu shows beside Refresh.
-    if (watched == menu_ && event->type() == QEvent::KeyPress &&
+    if (menu_ && watched == menu_ && event->type() == QEvent::KeyPress &&
         refreshAction_->shortcuts().contains(
             QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()))) {
         chosenByKey_ = refreshAction_;

@@ -29,9 +29,8 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 
-// The caption of the window and of its message boxes, and the program's icon.
+// The caption of the window and of its message boxes.
 inline const QString WindowCaption = QStringLiteral("Today's Vandro 2009");
-inline const QString IconResource = QStringLiteral(":/calendar.xpm");
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -85,6 +84,7 @@ private:
     void SavePlace();
     void AnnounceTodaysEntry();
     void AnnounceFocusAgain();
+    QMenu *Menu();
     void ShowMenu(QPoint place);
     void ShowMenuFromKeyboard();
     // What a tooltip of an entry shows (its lines) and where: on `owner`, beside `area`.
@@ -128,6 +128,6 @@ private:
     FittedLabel *Label2;                 // today's entry
     QAction *refreshAction_;
     QAction *openScheduleAction_;
-    QMenu *menu_;
+    QMenu *menu_ = nullptr; // see Menu()
     EntryTip *entryTip_; // an entry shown whole from the keyboard
 };

@@ -5,7 +5,9 @@
 #include "fonts.h"
 #include "frame_lines.h"
 
+#include <QIcon>
 #include <QListWidget>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -76,28 +78,28 @@ QColor FromBgr(unsigned bgr) {
     return QColor(part(0), part(8), part(16));
 }
 
-QFont LayoutFont(const ControlLayout &layout) {
-    QFont font(JapaneseFontFamily);
+QFont LayoutFont(const ControlLayout &layout, const QString &face) {
+    QFont font(face);
     font.setPointSizeF(layout.points);
     font.setWeight(layout.bold ? QFont::Bold : QFont::Normal);
     return font;
 }
 
-void PlaceAndColour(QWidget *control, const ControlLayout &layout, QPalette::ColorRole background,
-                    QPalette::ColorRole foreground) {
+void PlaceAndColour(QWidget *control, const ControlLayout &layout, const QString &face,
+                    QPalette::ColorRole background, QPalette::ColorRole foreground) {
     control->setObjectName(layout.name);
     control->setGeometry(PixelRect(layout.left, layout.top, layout.width, layout.height));
     QPalette palette = control->palette();
     palette.setColor(background, FromBgr(layout.background));
     palette.setColor(foreground, FromBgr(layout.foreground));
     control->setPalette(palette);
-    control->setFont(LayoutFont(layout));
+    control->setFont(LayoutFont(layout, face));
 }
 
 // A label of the layout.
-FittedLabel *MakeLabel(QWidget *parent, const ControlLayout &layout) {
+FittedLabel *MakeLabel(QWidget *parent, const ControlLayout &layout, const QString &face) {
     auto *label = new FittedLabel(QString::fromUtf8(layout.text), parent);
-    PlaceAndColour(label, layout, QPalette::Window, QPalette::WindowText);
+    PlaceAndColour(label, layout, face, QPalette::Window, QPalette::WindowText);
     label->setAutoFillBackground(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(false);
@@ -172,7 +174,13 @@ void ColourSelection(QListWidget *list) {
     list->setPalette(palette);
 }
 
+#include "calendar.xpm"
+
 } // namespace
+
+// From the image's own lines: read from a file, the image would have every image plugin Qt has
+// loaded to tell its format.
+QIcon ProgramIcon() { return QIcon(QPixmap(calendar_xpm)); }
 
 int Pixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
 
@@ -183,17 +191,20 @@ Form1Controls MakeForm1Look(QWidget *form) {
     form->setPalette(palette);
     form->setAutoFillBackground(true);
 
+    // The face asked for by its own name: asking for one that is missing would have the font
+    // database look for stand-ins (substitutes, then fallbacks) for every size and weight.
+    const QString face = Fonts::JapaneseFace();
     Form1Controls controls{};
     QListWidget *list = controls.List1 = new FocusRingList(form);
-    PlaceAndColour(list, LayoutOf("List1"), QPalette::Base, QPalette::Text);
+    PlaceAndColour(list, LayoutOf("List1"), face, QPalette::Base, QPalette::Text);
     ColourSelection(list);
     list->setSortingEnabled(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    controls.Label1[1] = MakeLabel(form, LayoutOf("Label1_1"));
-    controls.Label2 = MakeLabel(form, LayoutOf("Label2"));
-    controls.Label1[0] = MakeLabel(form, LayoutOf("Label1_0"));
+    controls.Label1[1] = MakeLabel(form, LayoutOf("Label1_1"), face);
+    controls.Label2 = MakeLabel(form, LayoutOf("Label2"), face);
+    controls.Label1[0] = MakeLabel(form, LayoutOf("Label1_0"), face);
     auto *lines = new FrameLines(LinesInPixels(), form);
     // The list's frame is its own: above the "Schedule" heading's box and the lines. Today's
     // entry is above the "Today" heading's box, which reaches its top row, and under the lines.

@@ -7,6 +7,7 @@
 #include <array>
 
 class FittedLabel;
+class QIcon;
 class QListWidget;
 class QWidget;
 
@@ -22,6 +23,9 @@ struct Form1Controls {
     std::array<FittedLabel *, 2> Label1; // 0: "Today", 1: "Schedule"
     FittedLabel *Label2;                 // today's entry
 };
+
+// The program's icon, a calendar page of 32 x 32 pixels, also the window's.
+[[nodiscard]] QIcon ProgramIcon();
 
 // Gives `form` its size and colour, and its controls and lines, made in the layout's order.
 [[nodiscard]] Form1Controls MakeForm1Look(QWidget *form);

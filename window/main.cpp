@@ -4,6 +4,7 @@
 #include "failure_message.h"
 #include "fonts.h"
 #include "form1.h"
+#include "form1_look.h"
 #include "platform_choice.h"
 #include "program_start.h"
 #include "translations.h"
@@ -43,7 +44,7 @@ int main(int argc, char *argv[]) {
     QtArguments arguments(argc, argv, ChoosePlatform());
     QApplication application(arguments.count(), arguments.values());
 
-    application.setWindowIcon(QIcon(IconResource));
+    application.setWindowIcon(ProgramIcon());
     const Translations translations(QLocale::system());
     Fonts::SubstituteJapaneseGothic();
     Fonts::CheckJapaneseFont();

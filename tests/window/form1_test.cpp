@@ -61,7 +61,10 @@ private slots:
             auto *control = f.Control<QWidget>(c.name);
             QVERIFY2(control, c.name);
             QVERIFY(f.form->rect().contains(control->geometry()));
-            QCOMPARE(control->font().family(), u"ＭＳ ゴシック"_s);
+            // The layout's face, or the stand-in installed for it, asked for by its own name.
+            QVERIFY2(control->font().family() == JapaneseFontFamily ||
+                         QFont::substitutes(JapaneseFontFamily).contains(control->font().family()),
+                     qPrintable(control->font().family()));
             // The layout's size, or a little less where the font's glyphs would not fit its box.
             QVERIFY2(control->font().pointSizeF() <= c.points &&
                          control->font().pointSizeF() >= c.points - 1,
