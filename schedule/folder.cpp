@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <climits>
-#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace schedule {
 namespace {
@@ -17,15 +17,16 @@ constexpr int LookUp = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 // Links the user made, and the system's: root may change any of the user's files anyway.
 bool IsTrustedOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
-// The names of `path` in order, each put before `rest`.
-void PutNamesFirst(std::string_view path, std::deque<std::string> &rest) {
-    std::deque<std::string> names;
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        names.emplace_back(path.substr(start, slash - start));
-        start = slash + 1;
+// Puts the names of `path` first among the names still to walk, which are kept last first.
+void PutNamesFirst(std::string_view path, std::vector<std::string> &rest) {
+    for (std::size_t end = path.size();;) {
+        const std::size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
+        const std::size_t start = slash == std::string_view::npos || end == 0 ? 0 : slash + 1;
+        rest.emplace_back(path.substr(start, end - start));
+        if (start == 0)
+            return;
+        end = start - 1;
     }
-    rest.insert(rest.begin(), names.begin(), names.end());
 }
 
 } // namespace
@@ -70,15 +71,18 @@ FoundName FindInFolder(const Folder &folder, std::string_view name, FailureKind 
     };
     if (!folder.valid())
         throw failure(otherFailure, folder.openError());
-    FileDescriptor at(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
-    if (!at.valid())
-        throw failure(otherFailure, errno);
-    std::deque<std::string> rest = {std::string(name)}; // the names still to walk, next first
+    FileDescriptor owned; // the folder the walk stands in, once it has left `folder`
+    int at = folder.get();
+    const auto enter = [&](FileDescriptor next) {
+        owned = std::move(next);
+        at = owned.get();
+    };
+    std::vector<std::string> rest = {std::string(name)}; // the names still to walk, next last
     int hops = 0;
     bool inFolder = true; // still in `folder` itself, at its first name
     while (!rest.empty()) {
-        const std::string next = std::move(rest.front());
-        rest.pop_front();
+        const std::string next = std::move(rest.back());
+        rest.pop_back();
         const bool last = rest.empty();
         if (next.empty() || next == "." || (next == ".." && last)) {
             if (last) // the walk ends on a folder
@@ -86,18 +90,18 @@ FoundName FindInFolder(const Folder &folder, std::string_view name, FailureKind 
             continue;
         }
         if (next == "..") {
-            at = FileDescriptor(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (!at.valid())
+            enter(FileDescriptor(::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC)));
+            if (at < 0)
                 throw failure(otherFailure, errno);
             continue;
         }
-        FileDescriptor found(::openat(at.get(), next.c_str(), LookUp));
+        FileDescriptor found(::openat(at, next.c_str(), LookUp));
         if (!found.valid()) {
             const int error = errno;
             if (error == ENOENT && inFolder && folder.Removed())
                 throw Failure{.kind = FailureKind::ProgramFolderGone, .file = folder.OpenedAt()};
             if (error == ENOENT && last)
-                return {std::move(at), next, FileDescriptor(-1), {}};
+                return {std::move(owned), at, next, FileDescriptor(), {}};
             if (error == ENOENT || error == ENAMETOOLONG)
                 throw failure(FailureKind::BrokenLink, error); // only a link's target goes on
             throw failure(otherFailure, error);
@@ -120,18 +124,18 @@ FoundName FindInFolder(const Folder &folder, std::string_view name, FailureKind 
                 throw failure(FailureKind::BrokenLink, ENAMETOOLONG);
             const std::string_view path(target, static_cast<std::size_t>(length));
             if (path.starts_with('/')) {
-                at = FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-                if (!at.valid())
+                enter(FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)));
+                if (at < 0)
                     throw failure(otherFailure, errno);
             }
             PutNamesFirst(path, rest);
             continue;
         }
         if (last)
-            return {std::move(at), next, std::move(found), status};
+            return {std::move(owned), at, next, std::move(found), status};
         if (!S_ISDIR(status.st_mode))
             throw failure(FailureKind::BrokenLink, ENOTDIR);
-        at = std::move(found); // a folder's O_PATH descriptor serves the *at calls
+        enter(std::move(found)); // a folder's O_PATH descriptor serves the *at calls
     }
     throw failure(FailureKind::NotRegularFile, 0); // not reached: the last name returns
 }

@@ -49,8 +49,9 @@ private:
 
 // What a name in a folder leads to, after the links that are followed.
 struct FoundName {
-    FileDescriptor folder; // where the last name stands (O_PATH)
-    std::string name;      // the last name
+    FileDescriptor ownedFolder; // where the last name stands, when that is not `folder` itself
+    int folder = -1;            // where the last name stands (O_PATH): for the *at calls
+    std::string name;           // the last name
     FileDescriptor file;   // what stands under it (O_PATH, not followed); invalid when nothing does
     struct stat status {}; // of `file`, when it is valid
 };

@@ -50,8 +50,7 @@ FileDescriptor OpenRegularFile(const Folder &folder, std::string_view name, std:
         throw Failure{.kind = FailureKind::FileNotFound, .file = folder.Shown(name)};
     if (!S_ISREG(found.status.st_mode))
         throw Failure{.kind = FailureKind::NotRegularFile, .file = folder.Shown(name)};
-    FileDescriptor fd =
-        OpenForReading(found.folder.get(), found.name.c_str(), found.file, found.status);
+    FileDescriptor fd = OpenForReading(found.folder, found.name.c_str(), found.file, found.status);
     if (!fd.valid())
         throw Failure{
             .kind = FailureKind::CannotRead, .file = folder.Shown(name), .systemError = errno};

@@ -29,7 +29,8 @@ constexpr auto LeftoverAge = std::chrono::minutes(1);
 
 // Where a save writes: a name in an open folder, and what stands under that name now.
 struct SaveTarget {
-    FileDescriptor folder; // opened with O_PATH: for the *at calls only
+    FileDescriptor ownedFolder; // where `folder` is not the program's folder itself
+    int folder;                 // opened with O_PATH: for the *at calls only
     std::string name;
     struct stat folderStatus;
     std::optional<struct stat> existing; // nothing when no file has the name yet
@@ -38,10 +39,10 @@ struct SaveTarget {
 // The name a save replaces, after the links FindInFolder follows.
 SaveTarget FindTarget(const Folder &folder, std::string_view name) {
     FoundName found = FindInFolder(folder, name, FailureKind::CannotWrite);
-    SaveTarget target{std::move(found.folder), std::move(found.name), {}, {}};
+    SaveTarget target{std::move(found.ownedFolder), found.folder, std::move(found.name), {}, {}};
     if (found.file.valid())
         target.existing = found.status;
-    if (::fstat(target.folder.get(), &target.folderStatus) != 0)
+    if (::fstat(target.folder, &target.folderStatus) != 0)
         throw Failure{
             .kind = FailureKind::CannotWrite, .file = folder.Shown(name), .systemError = errno};
     return target;
@@ -100,7 +101,7 @@ struct DirectoryCloser {
 };
 
 void RemoveLeftovers(const SaveTarget &target, const struct stat &now, const SaveSteps &steps) {
-    const int listing = ::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listing = ::openat(target.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
         return; // a folder the user may write but not list keeps its leftovers
     const std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(listing));
@@ -111,7 +112,7 @@ void RemoveLeftovers(const SaveTarget &target, const struct stat &now, const Sav
     const std::string prefix = TemporaryPrefix(target);
     while (const dirent *entry = ::readdir(directory.get()))
         if (IsTemporaryName(entry->d_name, prefix))
-            RemoveLeftover(target.folder.get(), entry->d_name, now, steps);
+            RemoveLeftover(target.folder, entry->d_name, now, steps);
 }
 
 std::string RandomLetters() {
@@ -130,7 +131,7 @@ FileDescriptor CreateTemporary(const SaveTarget &target, mode_t mode, const Save
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string letters = steps.randomLetters ? steps.randomLetters() : RandomLetters();
         name = TemporaryPrefix(target) + letters + std::string(TemporarySuffix);
-        FileDescriptor fd(::openat(target.folder.get(), name.c_str(),
+        FileDescriptor fd(::openat(target.folder, name.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
         if (!fd.valid() && errno == EEXIST)
             continue;
@@ -166,7 +167,7 @@ int WriteAll(int fd, std::string_view bytes, const SaveSteps &steps) {
 // (some file systems refuse it) leaves the rename to the system's own flush, a few seconds later,
 // and is no reason to report the save as failed.
 void SyncFolder(const SaveTarget &target, const SaveSteps &steps) {
-    const FileDescriptor fd(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor fd(::openat(target.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         steps.sync(fd.get());
 }
@@ -214,10 +215,10 @@ void ReplaceFile(const Folder &folder, std::string_view name, std::string_view b
         error = closed;
     if (error == 0) {
         errno = 0;
-        error = ErrorOf(steps.rename(target.folder.get(), temporary.c_str(), target.name.c_str()));
+        error = ErrorOf(steps.rename(target.folder, temporary.c_str(), target.name.c_str()));
     }
     if (error != 0)
-        ::unlinkat(target.folder.get(), temporary.c_str(), 0); // still under its own name
+        ::unlinkat(target.folder, temporary.c_str(), 0); // still under its own name
     if (error == EPERM && IsAnotherUsersFileInSharedFolder(target))
         throw Failure{.kind = FailureKind::AnotherUsersFile,
                       .file = folder.Shown(name),

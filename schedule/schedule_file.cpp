@@ -8,9 +8,14 @@ namespace schedule {
 
 ScheduleTable ReadScheduleFile(const Folder &programFolder) {
     const std::string bytes = ReadWholeFile(programFolder, ScheduleFileName, ScheduleFileLimit);
-    const std::filesystem::path file = programFolder.Shown(ScheduleFileName);
-    ItemReader reader(DecodeText(bytes, file).text, file);
-    return ReadScheduleItems(reader);
+    // Where the file is, as the user is told it, is asked of the system only for a failure.
+    try {
+        ItemReader reader(DecodeText(bytes, {}).text, {});
+        return ReadScheduleItems(reader);
+    } catch (Failure &failure) {
+        failure.file = programFolder.Shown(ScheduleFileName);
+        throw;
+    }
 }
 
 ScheduleTable ReadScheduleItems(ItemReader &reader) {

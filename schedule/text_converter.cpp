@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <unicode/ucnv.h>
@@ -63,29 +64,39 @@ std::optional<std::string> ConvertWithIconv(std::string_view bytes, const char *
     const Iconv converter(::iconv_open("UTF-8", encoding));
     if (converter.get() == reinterpret_cast<iconv_t>(-1))
         ThrowNoConverter(source, errno, shownName);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2); // a two-byte character gives three
-    char *in = const_cast<char *>(bytes.data());  // iconv does not write through it
+    // Converted straight into the result, grown as it fills: a two-byte character gives three.
+    std::string out(bytes.size() + bytes.size() / 2 + 16, '\0');
+    std::size_t used = 0;
+    char *in = const_cast<char *>(bytes.data()); // iconv does not write through it
     std::size_t inLeft = bytes.size();
-    char buffer[65536];
     while (inLeft > 0) {
-        char *next = buffer;
-        std::size_t room = sizeof buffer;
+        if (out.size() - used < 16)
+            out.resize(2 * out.size());
+        char *next = out.data() + used;
+        std::size_t room = out.size() - used;
         const std::size_t result = ::iconv(converter.get(), &in, &inLeft, &next, &room);
         const int error = errno;
-        out.append(buffer, static_cast<std::size_t>(next - buffer));
-        if (result != static_cast<std::size_t>(-1) || error == E2BIG)
-            continue; // all converted, or the buffer is full and now emptied
+        used = static_cast<std::size_t>(next - out.data());
+        if (result != static_cast<std::size_t>(-1))
+            continue; // all converted
+        if (error == E2BIG) {
+            out.resize(2 * out.size());
+            continue;
+        }
         if (error != EILSEQ && error != EINVAL)
             ThrowNoConverter(source, error, shownName);
         if (invalid == InvalidBytes::Refuse)
             return std::nullopt;
         // An invalid or unfinished character: one unit goes, and the rest keeps its meaning.
-        out += ReplacementCharacter;
+        if (out.size() - used < ReplacementCharacter.size())
+            out.resize(2 * out.size());
+        ReplacementCharacter.copy(out.data() + used, ReplacementCharacter.size());
+        used += ReplacementCharacter.size();
         const std::size_t skipped = std::min(unitSize, inLeft);
         in += skipped;
         inLeft -= skipped;
     }
+    out.resize(used);
     return out;
 }
 
@@ -103,16 +114,32 @@ std::optional<std::string> ConvertWithIcu(std::string_view bytes, const char *co
     else
         ucnv_setToUCallBack(converter.get(), ReplaceWithReplacementCharacter, nullptr, nullptr,
                             nullptr, &status);
-    // A byte gives at most one character of three bytes (a half-width katakana in JIS).
-    std::string out(3 * bytes.size() + 16, '\0');
-    const int32_t length =
-        ucnv_toAlgorithmic(UCNV_UTF8, converter.get(), out.data(), static_cast<int32_t>(out.size()),
-                           bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    IcuConverter utf8(ucnv_open("UTF-8", &status));
+    if (U_FAILURE(status))
+        ThrowIcuFailure(source, status, shownName);
+    // Converted in steps straight into the result, grown as it fills: a character of two bytes
+    // gives three, but one of half-width katakana in JIS one byte three.
+    std::string out(bytes.size() + bytes.size() / 2 + 16, '\0');
+    std::size_t used = 0;
+    const char *in = bytes.data();
+    UChar pivot[1024];
+    UChar *pivotSource = pivot, *pivotTarget = pivot;
+    for (;;) {
+        char *next = out.data() + used;
+        ucnv_convertEx(utf8.get(), converter.get(), &next, out.data() + out.size(), &in,
+                       bytes.data() + bytes.size(), pivot, &pivotSource, &pivotTarget,
+                       pivot + std::size(pivot), used == 0 && in == bytes.data(), true, &status);
+        used = static_cast<std::size_t>(next - out.data());
+        if (status != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        status = U_ZERO_ERROR;
+        out.resize(2 * out.size());
+    }
     if (U_FAILURE(status) && invalid == InvalidBytes::Refuse)
         return std::nullopt;
     if (U_FAILURE(status))
         ThrowIcuFailure(source, status, shownName);
-    out.resize(static_cast<std::size_t>(length));
+    out.resize(used);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace schedule {
@@ -23,16 +24,21 @@ float ParseNumber(std::string_view text) {
     return value;
 }
 
-// The offset of the first character at or after `from` that ends an item, or text.size().
-template <typename IsDelimiter>
-std::size_t FindDelimiter(std::string_view text, std::size_t from, IsDelimiter isDelimiter) {
-    return static_cast<std::size_t>(
-        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), isDelimiter) -
-        text.begin());
+// The offset of the first character of `delimiters` at or after `from`, or text.size(). `text`
+// ends in a NUL (it is a std::string's), so the C library's fast strcspn serves, across any NUL
+// within it.
+std::size_t FindDelimiter(std::string_view text, std::size_t from, const char *delimiters) {
+    while (from < text.size()) {
+        from += std::strcspn(text.data() + from, delimiters);
+        if (from >= text.size() || text[from] != '\0')
+            return std::min(from, text.size());
+        ++from; // a NUL inside the text is no delimiter
+    }
+    return text.size();
 }
 
-constexpr auto EndsTextItem = [](char c) { return c == ',' || c == '\r' || c == '\n'; };
-constexpr auto EndsNumberItem = [](char c) { return c == ' ' || EndsTextItem(c); };
+constexpr const char *EndsTextItem = ",\r\n";
+constexpr const char *EndsNumberItem = " ,\r\n";
 
 } // namespace
 

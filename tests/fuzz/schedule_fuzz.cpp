@@ -1,10 +1,10 @@
 // Arbitrary bytes as a schedule file and as a position file, through every decoder (the seeds
 // hold each encoding). Besides the sanitizers' checks: the readers always move on, every text
-// they give is valid UTF-8 without NUL, private-use or C1 control characters, each NUL byte gives
-// a U+FFFD (nothing after it is lost), a NUL put into a file changes nothing else, a file that is
-// ASCII or UTF-8 by the decoding rule keeps its bytes but for those, a file is read whole up to
-// the size limit and refused one byte above it, and every finite number the program may write
-// reads back as itself.
+// they give is valid UTF-8 without control (but tab and line ends), private-use or C1 control
+// characters, each NUL byte gives a U+FFFD (nothing after it is lost), a NUL put into a file
+// changes nothing else, a file that is ASCII or UTF-8 by the decoding rule keeps its bytes but
+// for those, a file is read whole up to the size limit and refused one byte above it, and every
+// finite number the program may write reads back as itself.
 
 #include "decode_text.h"
 #include "failure.h"
@@ -62,10 +62,6 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-bool IsBeyondAscii(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
-}
-
 bool StartsWithByteOrderMark(std::string_view bytes) {
     return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
            bytes.starts_with("\xFE\xFF");
@@ -87,10 +83,11 @@ std::vector<char32_t> CodePoints(std::string_view text) {
 }
 
 bool IsNoText(char32_t c) {
-    return c == 0 || (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7F && c <= 0x9F) ||
+           (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
 }
 
-// Valid UTF-8 text with each NUL, C1 and private-use character as U+FFFD.
+// Valid UTF-8 text with each control, C1 and private-use character as U+FFFD.
 std::string WithReplacements(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -103,10 +100,18 @@ std::string WithReplacements(std::string_view text) {
     return out;
 }
 
+// Whether valid UTF-8 holds a kana or kanji (U+3000 to U+9FFF: a lead byte 0xE3 to 0xE9).
+bool HoldsKana(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0xE3 && static_cast<unsigned char>(c) <= 0xE9;
+    });
+}
+
 // Every decoder gives valid UTF-8 with no character of no text, or NotText with the line where
 // that starts; ASCII and UTF-8 without a mark keep their bytes but for the characters of no
-// text; each NUL outside UTF-16 leaves a U+FFFD, so that nothing after it is cut off; the
-// rule's order holds for UTF-8 without an ISO-2022-JP escape sequence.
+// text; each NUL outside UTF-16 leaves a U+FFFD, so that nothing after it is cut off; well-formed
+// UTF-8 with kana or kanji and without an ISO-2022-JP escape sequence is read as UTF-8, or as
+// EUC-JP where it is that too.
 void FuzzDecoding(const std::string &bytes) {
     try {
         const DecodedText decoded = DecodeText(bytes, "nittei.txt");
@@ -133,8 +138,9 @@ void FuzzDecoding(const std::string &bytes) {
         const bool jisEscape =
             bytes.find("\x1B$") != std::string::npos || bytes.find("\x1B(I") != std::string::npos;
         if (!StartsWithByteOrderMark(bytes) && !hasNul && !jisEscape && IsValidUtf8(bytes) &&
-            IsBeyondAscii(bytes))
-            Check(decoded.encoding == TextEncoding::Utf8);
+            HoldsKana(bytes))
+            Check(decoded.encoding == TextEncoding::Utf8 ||
+                  decoded.encoding == TextEncoding::EucJp);
     } catch (const Failure &failure) {
         Check(failure.kind == FailureKind::NotText && failure.line >= 1);
     }
@@ -142,9 +148,7 @@ void FuzzDecoding(const std::string &bytes) {
 
 // A NUL byte put into a text without one and without damage (no U+FFFD), anywhere after a
 // byte-order mark, changes nothing but itself: the text as it was with one U+FFFD put in, in the
-// same encoding (or UTF-16, whose structure a NUL can complete), or refused where that U+FFFD
-// makes the text mostly U+FFFD. (Where damage is, what a converter makes of bytes it cannot
-// read may differ with a NUL among them.)
+// same encoding, never refused. (A NUL in UTF-16 is part of its structure.)
 void FuzzStrayNul(const std::string &bytes) {
     if (bytes.find('\0') != std::string::npos)
         return;
@@ -153,17 +157,22 @@ void FuzzStrayNul(const std::string &bytes) {
     const std::size_t at =
         first + (bytes.size() * 131 + (bytes.empty() ? 0 : bytes.back() & 0xFF)) %
                     (bytes.size() - first + 1);
-    DecodedText before, after;
+    DecodedText before;
     try {
         before = DecodeText(bytes, "nittei.txt");
-        after = DecodeText(bytes.substr(0, at) + '\0' + bytes.substr(at), "nittei.txt");
     } catch (const Failure &) {
         return;
     }
     if (before.text.find("\xEF\xBF\xBD") != std::string::npos ||
-        after.encoding == TextEncoding::Utf16LittleEndian ||
-        after.encoding == TextEncoding::Utf16BigEndian)
+        before.encoding == TextEncoding::Utf16LittleEndian ||
+        before.encoding == TextEncoding::Utf16BigEndian)
         return;
+    DecodedText after;
+    try {
+        after = DecodeText(bytes.substr(0, at) + '\0' + bytes.substr(at), "nittei.txt");
+    } catch (const Failure &) {
+        Check(false);
+    }
     Check(after.encoding == before.encoding);
     std::size_t same = 0;
     while (same < before.text.size() && after.text[same] == before.text[same])

@@ -143,12 +143,9 @@ TEST_P(EveryEncoding, JapaneseLinesReadAsWritten) {
     }
 }
 
-// Each line alone, with its line end, reads as written too; but in EUC-JP, where a short line may
-// happen to be valid code page 932 (see CodePage932WinsWhereItIsValid). (Without a line end or
-// an ASCII character, UTF-16 without a byte-order mark shows no byte order, or no NUL byte.)
+// Each line alone, with its line end, reads as written too. (Without a line end or an ASCII
+// character, UTF-16 without a byte-order mark shows no byte order, or no NUL byte.)
 TEST_P(EveryEncoding, EachLineAloneReadsAsWritten) {
-    if (GetParam().encoding == TextEncoding::EucJp)
-        GTEST_SKIP() << "a short EUC-JP line may be valid code page 932";
     for (const std::string line : JapaneseLines) {
         const std::optional<std::string> bytes = Encode(GetParam().iconvName, line + "\r\n");
         if (!bytes)
@@ -282,7 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The older escape to JIS X 0208 (of 1978), and JIS X 0212 (丂 is 30 21).
         EdgeCase{"Iso2022JpOlderEscape", "\x1B$@$\"\x1B(B\r\n", TextEncoding::Iso2022Jp, {"あ"}},
         EdgeCase{"Iso2022JpJisX0212", "\x1B$(D0!\x1B(B\r\n", TextEncoding::Iso2022Jp, {"丂"}},
-        EdgeCase{"AsciiLoneEscapeKeptAsItIs", "A\x1B,B\r\n", TextEncoding::Ascii, {"A\x1B", "B"}},
+        // Control characters but tab, CR and LF show as U+FFFD: an escape without ISO-2022-JP.
+        EdgeCase{"AsciiControlCharactersShowAsReplacement",
+                 Filler + Filler + "A\x1B,B\x01\x7F\tC\r\n",
+                 TextEncoding::Ascii,
+                 {Dashes, Dashes, "A" + R, "B" + R + R + "\tC"}},
         EdgeCase{"Cp932SecondByte5C", "\x95\x5C,\x83\x5C\r\n", TextEncoding::Cp932, {"表", "ソ"}},
         EdgeCase{"InvalidCp932ByteKeepsTheComma",
                  Filler + "A\xFF,B\x81",
@@ -327,7 +328,7 @@ TEST(DecodeText, Utf8IsCheckedByTheUnicodeRules) {
         {"surrogate", "\xED\xA0\x80", R + R + R},
         {"above U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
         {"lead bytes F5 to F7", "\xF5\x80\x80\x80\xF6\xF7", R + R + R + R + R + R},
-        {"cut short", "\xE4\xBB", R + R},
+        {"cut short", "\xE4\xBB", R}, // one character, one U+FFFD
     };
     const std::string longer = Filler + Filler + Filler;
     for (const auto &c : cases) {
@@ -335,15 +336,14 @@ TEST(DecodeText, Utf8IsCheckedByTheUnicodeRules) {
         EXPECT_EQ(Decode(Bom + longer + c.bytes).text, longer + c.text);
         EXPECT_NE(Decode("今日" + longer + c.bytes).encoding, TextEncoding::Utf8);
     }
-    // The one kind of code page 932 text that is also well-formed UTF-8: half-width katakana
-    // alone, in pairs of a lead byte 0xC2..0xDF and a byte 0xA1..0xBF. ﾃｽ is read as UTF-8 "ý";
-    // the README tells users to save such a file as UTF-8.
-    EXPECT_EQ(Decode("\xC3\xBD").text, "\xC3\xBD");
+    // Code page 932's half-width katakana alone can be well-formed UTF-8 too, in pairs of a lead
+    // byte 0xC2..0xDF and a byte 0xA1..0xBF: ﾃｽ is also UTF-8 "ý". Latin letters are no more
+    // plausible a schedule than katakana, and the schedule's own encoding wins.
+    EXPECT_EQ(Decode("\xC3\xBD").text, "ﾃｽ");
     // Text that ends inside a character is cut there, whatever follows it in memory.
     const std::string memory = Bom + longer + "\xE6\x88\xA6";
     const std::string_view cut = std::string_view(memory).substr(0, memory.size() - 1);
-    EXPECT_EQ(Decode(cut).text, longer + R + R);
-    EXPECT_EQ(Decode(cut.substr(3)).encoding, TextEncoding::Cp932);
+    EXPECT_EQ(Decode(cut).text, longer + R);
 }
 
 // Private-use and C1 control characters are no text, in any encoding: each is U+FFFD.
@@ -352,8 +352,9 @@ TEST(DecodeText, NoPrivateUseOrC1CharacterIsShown) {
         const char *name;
         std::string bytes;
     } files[] = {
-        {"UTF-8", Filler + Filler + Filler +
-                      "\xEE\x80\x80 \xEF\xA3\xBF \xC2\x85 \xC2\x9F \xF3\xB0\x80\x80 \xF4\x8F\xBF\xBD"},
+        {"UTF-8",
+         Filler + Filler + Filler +
+             "\xEE\x80\x80 \xEF\xA3\xBF \xC2\x85 \xC2\x9F \xF3\xB0\x80\x80 \xF4\x8F\xBF\xBD"},
         {"UTF-8 after a mark",
          Bom + Filler + Filler + Filler + "\xEE\x80\x80 \xEF\xA3\xBF \xC2\x85"},
         {"UTF-16", "\xFF\xFE" + LittleEndianFiller + std::string("\x00\xE0 \0\x85\0", 6)},
@@ -374,7 +375,7 @@ TEST(DecodeText, NoPrivateUseOrC1CharacterIsShown) {
 // gedit writes EUC-JP-MS: every character of the rows Windows adds to Shift_JIS (NEC's row 13,
 // NEC's selection of IBM's kanji, IBM's own) that it can write reads back as written.
 TEST(DecodeText, EveryNecAndIbmCharacterOfEucJpMsReadsAsWritten) {
-    std::string text = "7/24(金) ";
+    std::string text = "7/24(金) ナイター ";
     int count = 0;
     for (const int lead : {0x87, 0xED, 0xEE, 0xFA, 0xFB, 0xFC})
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
@@ -392,29 +393,109 @@ TEST(DecodeText, EveryNecAndIbmCharacterOfEucJpMsReadsAsWritten) {
     EXPECT_TRUE(decoded.text == text); // (not printed: hundreds of characters)
 }
 
-// Code page 932 wins wherever it is valid. Short real lines in EUC-JP sometimes are, and then
-// read as code page 932: the README advises saving such a file as UTF-8.
-TEST(DecodeText, CodePage932WinsWhereItIsValid) {
+// Where bytes are valid in more than one encoding, the reading most plausible as Japanese wins;
+// where it is a close thing, code page 932, the schedule's own. Short EUC-JP is often valid code
+// page 932 (and half-width katakana valid EUC-JP): each reads as written.
+TEST(DecodeText, TheMostPlausibleReadingWins) {
     const struct {
         const char *written;
-        const char *read;
+        const char *encoding; // iconv's name
+        TextEncoding read;
     } lines[] = {
-        {"7/21(火) 試合なし", "7/21(ｲﾐ) ｻ鋠遉ﾊ､ｷ"},
-        {"休み", "ｵﾙ､ﾟ"},
-        {"雨天中止", "ｱｫﾅｷﾃ貊ﾟ"},
-        {"ナイター", "･ﾊ･､･ｿ｡ｼ"},
-        {"名古屋", "ﾌｾｸﾅｲｰ"},
+        {"7/21(火) 試合なし", "EUC-JP", TextEncoding::EucJp},
+        {"4/7(火) 雨天中止", "EUC-JP", TextEncoding::EucJp},
+        {"試合なし", "EUC-JP", TextEncoding::EucJp},
+        {"休み", "EUC-JP", TextEncoding::EucJp},
+        {"ナイター", "EUC-JP", TextEncoding::EucJp},
+        {"ﾅｲﾀｰ ｶﾝｾﾝ", "CP932", TextEncoding::Cp932},
+        {"ｵｰﾙｽﾀｰｹﾞｰﾑ", "CP932", TextEncoding::Cp932},
+        {"ﾁｬﾝﾈﾙ 3", "CP932", TextEncoding::Cp932},
+        {"7/24(金) ｵｰﾙｽﾀｰ第1戦", "CP932", TextEncoding::Cp932},
     };
     for (const auto &line : lines) {
-        const std::optional<std::string> eucJp = Encode("EUC-JP", line.written);
-        ASSERT_TRUE(eucJp);
-        const DecodedText decoded = Decode(*eucJp);
-        EXPECT_EQ(decoded.encoding, TextEncoding::Cp932) << line.written;
-        EXPECT_EQ(decoded.text, line.read);
+        SCOPED_TRACE(line.written);
+        const std::optional<std::string> bytes = Encode(line.encoding, line.written);
+        ASSERT_TRUE(bytes);
+        const DecodedText decoded = Decode(*bytes);
+        EXPECT_EQ(decoded.encoding, line.read) << EncodingName(decoded.encoding);
+        EXPECT_EQ(decoded.text, line.written);
     }
-    // With more lines the odds fall fast: the two lines above as one file are EUC-JP.
-    EXPECT_EQ(Decode(*Encode("EUC-JP", "7/21(火) 試合なし\r\n開幕戦\r\n")).encoding,
-              TextEncoding::EucJp);
+}
+
+// Files that the first decoder to accept them read wrong, without a word: each is read as
+// written, or refused with NotText and the line where it goes wrong; never shown as other text.
+TEST(DecodeText, FilesOnceShownAsOtherTextReadRightOrAreRefused) {
+    const std::string cutLine = "4/12(日) 大阪戦 13:00 敵地";
+    const std::string lines = *Encode("UTF-16LE", "4/8(水) 東京戦 18:00\r\n4/9(木) 休み\r\n");
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::optional<std::string> text; // nothing: refused
+        std::uintmax_t line = 1;         // where refused
+    } files[] = {
+        {"short EUC-JP", *Encode("EUC-JP", "7/21(火) 試合なし\r\n"), "7/21(火) 試合なし\r\n"},
+        // Cut inside its last character, the rest is also valid code page 932.
+        {"UTF-8 cut short", cutLine.substr(0, cutLine.size() - 1),
+         cutLine.substr(0, cutLine.size() - 3) + R},
+        {"UTF-16 without a mark, a byte lost in its first line",
+         lines.substr(0, 7) + lines.substr(8), std::nullopt},
+        {"a NUL inside a byte-order mark", std::string("\xFF\0\xFE", 3) + lines, std::nullopt},
+        {"ASCII and UTF-8 with an ISO-2022-JP escape pasted into a later line",
+         "4/8 東京 Tokyo 18:00\r\n4/9 Osaka \x1B$B5~\x1B(B\r\n",
+         "4/8 東京 Tokyo 18:00\r\n4/9 Osaka " + R + "$B5~" + R + "(B\r\n"},
+        {"a stray NUL after the last line end", std::string("7/21 Tokyo\n\0", 12),
+         "7/21 Tokyo\n" + R},
+        {"a stray NUL after the second line's end",
+         std::string("7/21 Tokyo\r\n7/22 Osaka\r\n\0", 25), "7/21 Tokyo\r\n7/22 Osaka\r\n" + R},
+        {"C0 control characters",
+         Filler + Filler +
+             "A\x01"
+             "B\x1B\x7F\r\n",
+         Filler + Filler + "A" + R + "B" + R + R + "\r\n"},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        if (!f.text) {
+            const auto failure =
+                ExpectFailure([&] { (void)Decode(f.bytes); }, FailureKind::NotText);
+            if (failure) {
+                EXPECT_EQ(failure->line, f.line);
+            }
+            continue;
+        }
+        EXPECT_EQ(Decode(f.bytes).text, *f.text);
+    }
+}
+
+// What no faster test saw: each reading's own faults.
+TEST(DecodeText, EachReadingKeepsItsOwnRules) {
+    // An invalid byte in EUC-JP or ISO-2022-JP shows as U+FFFD, not as ICU's own substitute
+    // (U+001A, a control character that shows nothing).
+    const std::string eucJp =
+        *Encode("EUC-JP", "7/21(火) 試合なし 東京ドーム\r\n4/7(火) 開幕戦\r\n");
+    EXPECT_EQ(Decode(eucJp.substr(0, 9) + "\xFF" + eucJp.substr(9)).text,
+              "7/21(火) " + R + "試合なし 東京ドーム\r\n4/7(火) 開幕戦\r\n");
+    EXPECT_EQ(Decode(Filler + "\x1B$B;n9g\xFF\x1B(B\r\n").text, Filler + "試合" + R + "\r\n");
+    // Where both EUC-JP mappings read the bytes, the plain one's (ICU's, as Windows and nkf
+    // write EUC-JP): IBM's kanji in rows 89 to 92 (髙 FCE2, 﨑 F9F5), which EUC-JP-MS reads as
+    // private-use characters.
+    const DecodedText ibm = Decode("4/7(\xB2\xD0) \xFC\xE2\xB6\xB6\xA1\xA6\xBB\xB3\xF9\xF5\r\n");
+    EXPECT_EQ(ibm.encoding, TextEncoding::EucJp);
+    EXPECT_EQ(ibm.text, "4/7(火) 髙橋・山﨑\r\n");
+    // A few NUL bytes in what is text in no encoding: a document of some other kind, not code
+    // page 932 with U+FFFD.
+    std::string document = Filler + Filler;
+    for (int i = 0; i < 20; ++i)
+        document += "\x80\xFF\xA0";
+    document += '\0';
+    ExpectFailure([&] { (void)Decode(document); }, FailureKind::NotText);
+    // Chinese that is valid EUC-JP is no plausible Japanese.
+    ExpectFailure(
+        [] {
+            (void)Decode(*Encode(
+                "GB2312", "今天的比赛在东京巨蛋举行，晚上六点开始。下雨时比赛顺延到第二天。\n"));
+        },
+        FailureKind::NotText);
 }
 
 // A stray NUL byte in a text file is read in the file's own encoding, as U+FFFD in its place, and
@@ -505,15 +586,16 @@ TEST(DecodeText, ADamagedFileCostsOnlyTheDamagedCharacters) {
         {"UTF-8, a character cut short", sample.substr(0, inKanji) + sample.substr(inKanji + 2),
          sample.substr(0, inKanji - 1) + R + sample.substr(inKanji + 2), TextEncoding::Utf8},
         {"UTF-8, the file cut inside a character", sample.substr(0, inKanji + 1),
-         sample.substr(0, inKanji - 1) + R + R, TextEncoding::Utf8},
+         sample.substr(0, inKanji - 1) + R, TextEncoding::Utf8},
         {"ISO-2022-JP, a byte 0xFF put in", jisWith("\xFF"), jisText(R), TextEncoding::Iso2022Jp},
-        {"ISO-2022-JP, a word in UTF-8 pasted in", jisWith("東京 "), jisText(R + R + R + R + R + R + " "),
-         TextEncoding::Iso2022Jp},
+        {"ISO-2022-JP, a word in UTF-8 pasted in", jisWith("東京 "),
+         jisText(R + R + R + R + R + R + " "), TextEncoding::Iso2022Jp},
         {"ISO-2022-JP, a word in Shift_JIS pasted in", jisWith("\x93\x8C\x8B\x9E "),
          jisText(R + R + R + R + " "), TextEncoding::Iso2022Jp},
-        // The other way round it is the ISO-2022-JP that is pasted in, kept as its bytes.
+        // The other way round it is the ISO-2022-JP that is pasted in, shown as its bytes, the
+        // escape characters as U+FFFD.
         {"UTF-8, a word in ISO-2022-JP pasted in", sample + "\x1B$B5~\x1B(B\n",
-         sample + "\x1B$B5~\x1B(B\n", TextEncoding::Utf8},
+         sample + R + "$B5~" + R + "(B\n", TextEncoding::Utf8},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,20 +605,25 @@ TEST(DecodeText, ADamagedFileCostsOnlyTheDamagedCharacters) {
     }
 }
 
-// One in twenty, as the README says: a UTF-8 file with one bad byte for every twenty characters
-// beyond ASCII is damaged UTF-8, with one fewer it is no UTF-8; a text of which one character in
-// twenty is U+FFFD is shown, one more than that is no text.
+// One in twenty, as the README says: a text of which one character in twenty is U+FFFD is shown,
+// one more than that is no text; a single U+FFFD is shown in any text. A reading whose bytes
+// start no character more often than that is out of the race.
 TEST(DecodeText, OneInTwentyIsTheBound) {
+    EXPECT_EQ(Decode(std::string(38, 'A') + "\xFF\xFF").text, std::string(38, 'A') + R + R);
+    ExpectFailure([] { (void)Decode(std::string(37, 'A') + "\xFF\xFF"); }, FailureKind::NotText);
+    EXPECT_EQ(Decode("\xFF").text, R);
+    EXPECT_EQ(Decode("A\xFF").text, "A" + R);
+    // Damaged UTF-8 with one bad byte for twenty characters (two for forty) stays UTF-8; with one
+    // more, it is no UTF-8, and the code page 932 it happens to be instead is no plausible
+    // Japanese either.
     const auto repeated = [](const std::string &piece, int times) {
         std::string text;
         for (int i = 0; i < times; ++i)
             text += piece;
         return text;
     };
-    EXPECT_EQ(Decode(repeated("試", 20) + "\xFF").encoding, TextEncoding::Utf8);
-    EXPECT_EQ(Decode(repeated("試", 19) + "\xFF").encoding, TextEncoding::Cp932);
-    EXPECT_EQ(Decode(std::string(19, 'A') + "\xFF").text, std::string(19, 'A') + R);
-    ExpectFailure([] { (void)Decode(std::string(18, 'A') + "\xFF"); }, FailureKind::NotText);
+    EXPECT_EQ(Decode(repeated("試", 38) + "\xFF\xFF").encoding, TextEncoding::Utf8);
+    EXPECT_NE(Decode(repeated("試", 36) + "\xFF\xFF\xFF").encoding, TextEncoding::Utf8);
 }
 
 // In UTF-16 a byte added (a stray NUL) or lost shifts every unit after it: the rest would read as
@@ -569,7 +656,8 @@ TEST(DecodeText, AByteAddedToOrLostFromUtf16IsNoTextFromItsLine) {
             tenth = bytes.find(std::string(f.file).find("le") != std::string::npos
                                    ? std::string("\n\0", 2)
                                    : std::string("\0\n", 2),
-                               tenth) + 2;
+                               tenth) +
+                    2;
         const struct {
             const char *name;
             std::string changed;

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Utf8CommaAndQuotes", "今日,\"雨, 中止\"\r\n", {"今日", "雨, 中止"}},
         TextCase{"Utf8CutShortByComma",
                  "\xEF\xBB\xBF" + Filler + "\xE6\x88,\xF0\x9F\x98\x80",
-                 {Dashes, R + R, "\xF0\x9F\x98\x80"}}),
+                 {Dashes, R, "\xF0\x9F\x98\x80"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct NumberCase {
