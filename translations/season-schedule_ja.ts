@@ -169,6 +169,11 @@ Open it with a text editor of your choice; double-click today&apos;s entry or pr
         <extracomment>Menu item (O is its access key): open nittei.txt in the user&apos;s text editor.</extracomment>
         <translation>予定表ファイルを開く(&amp;O)</translation>
     </message>
+    <message>
+        <source>No entry for today</source>
+        <extracomment>What a screen reader says of today&apos;s entry when the schedule has nothing for today.</extracomment>
+        <translation>今日の予定はありません</translation>
+    </message>
 </context>
 <context>
     <name>Form1LabelAccessible</name>
@@ -179,6 +184,11 @@ Open it with a text editor of your choice; double-click today&apos;s entry or pr
     <message>
         <source>Saves the window&apos;s place, reads the schedule again and shows today&apos;s entry</source>
         <translation>ウィンドウの位置を保存し、予定表を読み込み直して今日の予定を表示します</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <extracomment>The language tag (BCP 47) of this translation; a screen reader is told it to choose a voice.</extracomment>
+        <translation>ja</translation>
     </message>
 </context>
 </TS>

@@ -1,12 +1,16 @@
 #include "accessibility.h"
 
 #include "entry_tip.h"
+#include "focus_ring.h"
 #include "form1.h"
 #include "frame_lines.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
+#include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -61,18 +65,58 @@ private:
     }
 };
 
+// A text read as a whole, in one language, told to a screen reader as the text's "language"
+// attribute (BCP 47), so that it can speak it in that language's voice: the entries are
+// Japanese, the window's own words ("Today", "Schedule") English.
+class ReadOnlyText : public QAccessibleTextInterface {
+public:
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return Text().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override {
+        *start = 0;
+        *end = characterCount();
+        return u"language:"_s + Language() + u';';
+    }
+
+protected:
+    virtual QString Text() const = 0;
+    virtual QString Language() const = 0;
+};
+
+// The language of texts of the program's own, as the translation in use says it is.
+QString TranslatedLanguage() {
+    //: The language tag (BCP 47) of this translation; a screen reader is told it to choose a voice.
+    return QCoreApplication::translate("Form1LabelAccessible", "en");
+}
+
 // The window's labels. "Today" and "Schedule" are headings, each the label of what it heads
 // (today's entry, the list). Today's entry is a button: it is read by its accessible name, the
 // whole entry rather than what fits, and its description says how to refresh (a screen reader
 // speaks no label's description); refreshing is its one action, as a double-click, Space or
 // Return would. (A label's interface is made while Qt constructs it, before it has its name and
 // buddy, so which label it is is asked only when needed.)
-class Form1LabelAccessible : public QAccessibleWidget {
+class Form1LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
     Q_DECLARE_TR_FUNCTIONS(Form1LabelAccessible)
 
 public:
     Form1LabelAccessible(QLabel *label, Form1 *form)
         : QAccessibleWidget(label, QAccessible::StaticText), form_(form) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QAccessible::Role role() const override {
         if (IsTodaysEntry())
@@ -85,6 +129,7 @@ public:
             return QAccessibleWidget::text(kind);
         return IsTodaysEntry() ? Label()->accessibleName() : Label()->text();
     }
+    using ReadOnlyText::text;
 
     // Qt gives the side of what is headed (labelled by its heading); this adds the heading's:
     // it labels what it heads.
@@ -118,6 +163,16 @@ public:
         QMetaObject::invokeMethod(form_, &Form1::Refresh, Qt::QueuedConnection);
     }
 
+protected:
+    QString Text() const override { return text(QAccessible::Name); }
+    // Today's entry is Japanese, but where it says there is none (in the user's language); the
+    // headings are English in every language.
+    QString Language() const override {
+        if (!IsTodaysEntry())
+            return u"en"_s;
+        return form_->HasTodaysEntry() ? u"ja"_s : TranslatedLanguage();
+    }
+
 private:
     QLabel *Label() const { return static_cast<QLabel *>(widget()); }
     bool IsTodaysEntry() const { return widget() == form_->TodaysEntry(); }
@@ -141,11 +196,124 @@ public:
     }
 };
 
+// A row of the list: a list item named by its entry, in Japanese. A row does nothing when
+// pressed, so it offers no action; it has the focus only while the list has it, so that a
+// screen reader is never told of two controls with the focus.
+class RowAccessible : public QAccessibleInterface, public ReadOnlyText {
+public:
+    RowAccessible(FocusRingList *list, const QModelIndex &index) : list_(list), index_(index) {}
+
+    bool isValid() const override { return index_.isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return list_->window()->windowHandle(); }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(list_);
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? index_.data().toString() : QString();
+    }
+    using ReadOnlyText::text;
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override {
+        const QRect shown = list_->visualRect(index_);
+        return {list_->viewport()->mapToGlobal(shown.topLeft()), shown.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.selectable = state.focusable = true;
+        state.selected = list_->selectionModel()->isSelected(index_);
+        state.focused = list_->hasFocus() && list_->currentIndex() == index_;
+        state.invisible = state.offscreen =
+            !list_->viewport()->rect().intersects(list_->visualRect(index_));
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
+                                                  : nullptr;
+    }
+
+protected:
+    QString Text() const override { return text(QAccessible::Name); }
+    QString Language() const override { return u"ja"_s; }
+
+private:
+    FocusRingList *list_;
+    QPersistentModelIndex index_;
+};
+
+// The list of entries, read as a list of its rows (RowAccessible). Each row keeps one object for
+// as long as it stands, so that what a screen reader is told of a row is of the same object; a
+// refresh, which puts new rows in, makes new ones.
+class ListAccessible : public QAccessibleWidget {
+public:
+    explicit ListAccessible(FocusRingList *list) : QAccessibleWidget(list, QAccessible::List) {
+        const QAbstractItemModel *model = list->model();
+        const auto forget = [this] { Forget(); };
+        connections_ = {
+            QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, forget),
+            QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, forget),
+            QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, forget),
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, forget)};
+    }
+    ~ListAccessible() override {
+        for (const QMetaObject::Connection &connection : connections_)
+            QObject::disconnect(connection);
+        Forget();
+    }
+
+    int childCount() const override { return List()->count(); }
+    QAccessibleInterface *child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        QAccessible::Id &id = rows_[index];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(
+                new RowAccessible(List(), List()->model()->index(index, 0)));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        for (auto row = rows_.cbegin(); row != rows_.cend(); ++row)
+            if (QAccessible::accessibleInterface(row.value()) == child)
+                return row.key();
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override {
+        const QModelIndex index = List()->indexAt(List()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? child(index.row()) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override {
+        return List()->hasFocus() ? child(List()->currentRow()) : nullptr;
+    }
+
+private:
+    FocusRingList *List() const { return static_cast<FocusRingList *>(widget()); }
+    void Forget() {
+        for (const QAccessible::Id id : std::as_const(rows_))
+            QAccessible::deleteAccessibleInterface(id);
+        rows_.clear();
+    }
+
+    mutable QHash<int, QAccessible::Id> rows_; // made as asked for
+    QList<QMetaObject::Connection> connections_;
+};
+
 QAccessibleInterface *MakeAccessible(const QString &className, QObject *object) {
     if (className == u"Form1")
         return new Form1Accessible(static_cast<Form1 *>(object));
     if (auto *tip = dynamic_cast<EntryTip *>(object))
         return new EntryTipAccessible(tip);
+    if (auto *list = dynamic_cast<FocusRingList *>(object))
+        return new ListAccessible(list);
     auto *form = qobject_cast<Form1 *>(object->parent());
     if (className == u"QLabel" && form)
         return new Form1LabelAccessible(static_cast<QLabel *>(object), form);

@@ -164,9 +164,13 @@ void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
     entryTip_->hide(); // what it showed may be gone
     // Today's entry as far as it fits, with "…" where it does not; read whole by a screen reader
     // and in its tooltip.
-    const QString today = ShownEntry(view.TodayText);
-    Label2->setText(Label2->fontMetrics().elidedText(today, Qt::ElideRight, Label2->TextWidth()));
-    Label2->setAccessibleName(today);
+    todaysEntry_ = ShownEntry(view.TodayText);
+    Label2->setText(
+        Label2->fontMetrics().elidedText(todaysEntry_, Qt::ElideRight, Label2->TextWidth()));
+    // An empty entry still has a name: a screen reader would otherwise say nothing of it, which
+    // sounds like a fault.
+    //: What a screen reader says of today's entry when the schedule has nothing for today.
+    Label2->setAccessibleName(todaysEntry_.isEmpty() ? tr("No entry for today") : todaysEntry_);
     List1->clear();
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(view.Rows.size()));
@@ -426,7 +430,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
 // What a tooltip of an entry shows, and where: today's entry with how to refresh, or a row.
 Form1::EntryToolTip Form1::ToolTipOf(const QListWidgetItem *row) const {
     if (!row)
-        return {Label2, Label2->rect(), {Label2->accessibleName(), RefreshHint()}};
+        return {Label2, Label2->rect(), {todaysEntry_, RefreshHint()}};
     return {List1->viewport(), List1->visualItemRect(row), {row->text()}};
 }
 
@@ -492,7 +496,7 @@ void Form1::ShowWholeEntryByKey(bool evenIfWhole) {
     if (List1->hasFocus() ? !row : !Label2->hasFocus())
         return;
     const EntryToolTip tip = ToolTipOf(row);
-    bool cut = Label2->text() != Label2->accessibleName();
+    bool cut = Label2->text() != todaysEntry_;
     if (row) {
         // A row is as wide as its text; what the list shows of it, as wide as the list.
         const int margin =

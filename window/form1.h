@@ -67,6 +67,8 @@ public:
 
     // Today's entry, the control a screen reader's refresh action belongs to.
     [[nodiscard]] const QLabel *TodaysEntry() const;
+    // Whether today has an entry that is not empty.
+    [[nodiscard]] bool HasTodaysEntry() const { return !todaysEntry_.isEmpty(); }
 
     static bool OpenInDefaultApplication(const std::filesystem::path &file);
 
@@ -123,11 +125,12 @@ private:
     // The menu's action chosen by its key (F5) rather than by the menu itself.
     QAction *chosenByKey_ = nullptr;
 
+    QString todaysEntry_; // whole, as the window shows it cut
     QListWidget *List1;
     std::array<FittedLabel *, 2> Label1; // 0: "Today", 1: "Schedule"
     FittedLabel *Label2;                 // today's entry
     QAction *refreshAction_;
     QAction *openScheduleAction_;
     QMenu *menu_ = nullptr; // see Menu()
-    EntryTip *entryTip_; // an entry shown whole from the keyboard
+    EntryTip *entryTip_;    // an entry shown whole from the keyboard
 };

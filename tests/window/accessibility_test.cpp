@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "fonts.h"
 #include "form1_fixture.h"
+#include "translations.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -260,9 +261,8 @@ private slots:
         QCOMPARE(reader.Of(QAccessible::Focus).back().object, f.List1());
     }
 
-    // "Today" and "Schedule" are headings, each the label of what it heads. Today's entry names
-    // its heading as its label; the list (Qt's own accessible table, which has no relations)
-    // carries the heading as its name.
+    // "Today" and "Schedule" are headings, each the label of what it heads, which names its
+    // heading as its label; the list carries the heading as its name too.
     void headingsLabelWhatTheyHead() {
         Fixture f;
         const auto accessible = [&](const char *name) {
@@ -274,14 +274,133 @@ private slots:
         for (const auto &pair : pairs) {
             QAccessibleInterface *heading = accessible(pair.heading);
             QCOMPARE(heading->role(), QAccessible::Heading);
+            // The heading: what it heads is labelled by it.
             const auto labelFor = heading->relations(QAccessible::Labelled);
             QCOMPARE(labelFor.size(), 1);
             QCOMPARE(labelFor.at(0).first->object(), f.Control<QWidget>(pair.headed));
+            QCOMPARE(labelFor.at(0).second, QAccessible::Labelled);
+            // What it heads: the heading is its label.
+            const auto labelledBy = accessible(pair.headed)->relations(QAccessible::Label);
+            QCOMPARE(labelledBy.size(), 1);
+            QCOMPARE(labelledBy.at(0).first->object(), f.Control<QWidget>(pair.heading));
+            QCOMPARE(labelledBy.at(0).second, QAccessible::Label);
         }
-        const auto labelledBy = accessible("Label2")->relations(QAccessible::Label);
-        QCOMPARE(labelledBy.size(), 1);
-        QCOMPARE(labelledBy.at(0).first->object(), f.Control<QWidget>("Label1_0"));
         QCOMPARE(accessible("List1")->text(QAccessible::Name), u"Schedule"_s);
+    }
+
+    // The language of each text, for a screen reader to speak it in that language's voice: the
+    // entries Japanese (today's and every row), the window's own words English, what says today
+    // has no entry in the user's language.
+    void eachTextTellsItsLanguage() {
+        for (const char *locale : {"en_US", "ja_JP"}) {
+            const Translations translations{QLocale(QString::fromLatin1(locale))};
+            Fixture f;
+            QVERIFY(f.OpenWithEntries({"4/7(火) 開幕戦", "", "4/9(木) 休み"}));
+            const auto language = [](QAccessibleInterface *accessible) {
+                int start = 0, end = 0;
+                QAccessibleTextInterface *text = accessible->textInterface();
+                if (!text)
+                    return u"(no text)"_s;
+                QString attributes = text->attributes(0, &start, &end);
+                if (start != 0 || end != text->characterCount())
+                    return u"(not the whole text)"_s;
+                return attributes;
+            };
+            const auto of = [](QWidget *widget) {
+                return QAccessible::queryAccessibleInterface(widget);
+            };
+            QCOMPARE(language(of(f.Control<QWidget>("Label1_0"))), u"language:en;"_s);
+            QCOMPARE(language(of(f.Control<QWidget>("Label1_1"))), u"language:en;"_s);
+            QCOMPARE(language(of(f.Label2())), u"language:ja;"_s);
+            QCOMPARE(of(f.Label2())->textInterface()->text(0, 3), u"4/7"_s);
+            QAccessibleInterface *list = of(f.List1());
+            QCOMPARE(list->childCount(), 3);
+            for (int row = 0; row < 3; ++row) {
+                QCOMPARE(language(list->child(row)), u"language:ja;"_s);
+                QCOMPARE(list->indexOfChild(list->child(row)), row);
+            }
+            QCOMPARE(list->child(2)->text(QAccessible::Name), u"4/9(木) 休み"_s);
+            // Today, 8 April, has an empty entry: named so for a screen reader, shown empty.
+            f.today = std::chrono::year{2009} / std::chrono::April / 8;
+            f.form->Refresh();
+            QCOMPARE(f.Label2()->text(), QString());
+            const bool japanese = QString::fromLatin1(locale) == u"ja_JP";
+            QCOMPARE(of(f.Label2())->text(QAccessible::Name),
+                     japanese ? u"今日の予定はありません"_s : u"No entry for today"_s);
+            QCOMPARE(language(of(f.Label2())), japanese ? u"language:ja;"_s : u"language:en;"_s);
+        }
+    }
+
+    // A row offers no action (pressing one does nothing), and only the control with the keyboard
+    // focus says it has it: today's entry or the list's current row, never both.
+    void rowsOfferNoActionAndOneControlHasTheFocus() {
+        Fixture f;
+        QVERIFY(f.Open());
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.List1());
+        QAccessibleInterface *row = list->child(0);
+        QCOMPARE(row->role(), QAccessible::ListItem);
+        QVERIFY(!row->actionInterface() || row->actionInterface()->actionNames().isEmpty());
+        QVERIFY(row->state().selected);
+        const auto focused = [&] {
+            QStringList names;
+            if (QAccessible::queryAccessibleInterface(f.Label2())->state().focused)
+                names.append(u"today"_s);
+            for (int i = 0; i < list->childCount(); ++i)
+                if (list->child(i)->state().focused)
+                    names.append(u"row %1"_s.arg(i));
+            return names;
+        };
+        QCOMPARE(focused(), QStringList{u"today"_s});
+        QCOMPARE(list->focusChild(), nullptr);
+        f.List1()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.List1(), Qt::Key_Down);
+        QCOMPARE(focused(), QStringList{u"row 1"_s});
+        QCOMPARE(list->focusChild(), list->child(1));
+        // A refresh puts new rows in: their objects are new, and tell the new entries.
+        f.today = std::chrono::year{2009} / std::chrono::May / 2;
+        f.form->Refresh();
+        QCOMPARE(list->child(0)->text(QAccessible::Name), u"E25"_s);
+    }
+
+    // Behaviours no other test saw: the news of a double-click waits for the screen reader, but is
+    // not told where the focus moved on meanwhile; the entry shown whole by Ctrl+F1 is told once;
+    // Space and Return refresh from today's entry only; today's entry is named whole, though it
+    // shows cut.
+    void whatIsToldAndWhatIsNot() {
+        Fixture f;
+        QVERIFY(f.OpenWithEntries({std::string(300, 'x'), "E1"}));
+        ScreenReaderStandIn reader;
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.Label2())->text(QAccessible::Name),
+                 QString(300, u'x'));
+        QVERIFY(f.Label2()->text().size() < 300);
+
+        f.DoubleClickToday();
+        f.List1()->setFocus(Qt::TabFocusReason);
+        Settle();
+        reader.Clear();
+        QTest::qWait(600); // past the news's wait, on a busy machine too: nothing may come
+        QVERIFY(std::ranges::none_of(reader.Of(QAccessible::Focus),
+                                     [&](const ToldEvent &e) { return e.object == f.Label2(); }));
+
+        f.Label2()->setFocus(Qt::TabFocusReason);
+        Settle();
+        reader.Clear();
+        QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ControlModifier);
+        Settle();
+        QCOMPARE(reader.Of(QAccessible::ObjectShow).size(), 1u);
+        QTest::keyClick(f.Label2(), Qt::Key_Escape);
+
+        // A refresh saves the window's place: moved, the window would save its new one.
+        const std::string savedPlace = f.folder.Read("ichi.txt");
+        f.List1()->setFocus(Qt::TabFocusReason);
+        f.form->move(f.form->pos() + QPoint(40, 30));
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(f.List1(), key);
+        Settle();
+        QCOMPARE(f.folder.Read("ichi.txt"), savedPlace);
+        QTest::keyClick(f.Label2(), Qt::Key_Space);
+        Settle();
+        QVERIFY(f.folder.Read("ichi.txt") != savedPlace);
     }
 };
 
