@@ -1,7 +1,5 @@
 #include "fitted_label.h"
 
-#include "focus_ring.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -12,10 +10,8 @@ constexpr qreal PointStep = 0.25;
 
 } // namespace
 
-void FittedLabel::Fit(QRect inkBox, qreal middle, std::optional<QRect> ring,
-                      const QString &sample) {
+void FittedLabel::Fit(QRect inkBox, qreal middle, const QString &sample) {
     inkBox_ = inkBox;
-    ring_ = ring;
     QFont fitted = font();
     QRectF ink = QFontMetricsF(fitted).tightBoundingRect(sample);
     while ((ink.height() > inkBox.height() || ink.width() > inkBox.width()) &&
@@ -36,12 +32,8 @@ void FittedLabel::Fit(QRect inkBox, qreal middle, std::optional<QRect> ring,
 void FittedLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(backgroundRole()));
-    painter.save();
     painter.setClipRect(inkBox_); // a glyph taller than any the fit measured is cut, not drawn
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
     painter.drawText(QPointF(inkBox_.left(), baseline_), text());
-    painter.restore();
-    if (ring_ && hasFocus())
-        DrawFocusRing(painter, *ring_, palette());
 }

@@ -2,21 +2,17 @@
 
 // A label of one line whose text stays inside a box of its own: the label's font made smaller
 // where its glyphs would not fit, the text's ink centred on a given height (a heading on the
-// frame line it interrupts), and what does not fit across cut by the caller. While it has the
-// keyboard focus, a ring is drawn outside that box, so that it never covers a character.
+// frame line it interrupts), and what does not fit across cut by the caller.
 
 #include <QLabel>
-
-#include <optional>
 
 class FittedLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
-    // In the label's own pixels: the box the text's ink stays in, the height its ink is centred
-    // on, and the ring shown while it has the focus (none: it takes no focus). The font shrinks,
-    // a quarter point at a time, until `sample` fits the box.
-    void Fit(QRect inkBox, qreal middle, std::optional<QRect> ring, const QString &sample);
+    // In the label's own pixels: the box the text's ink stays in and the height its ink is
+    // centred on. The font shrinks, a quarter point at a time, until `sample` fits the box.
+    void Fit(QRect inkBox, qreal middle, const QString &sample);
 
     // The width the text has before it must be cut.
     [[nodiscard]] int TextWidth() const { return inkBox_.width(); }
@@ -26,6 +22,5 @@ protected:
 
 private:
     QRect inkBox_;
-    std::optional<QRect> ring_;
     qreal baseline_ = 0;
 };

@@ -9,14 +9,14 @@
 
 namespace {
 
-// The ring's margin: one pixel for the ring, one between it and the rows.
-constexpr int RingMargin = 2; // logical pixels
+// The ring's margin: two pixels for the ring, one between it and the rows.
+constexpr int RingMargin = 3; // logical pixels
 
 } // namespace
 
 void DrawFocusRing(QPainter &painter, QRect area, const QPalette &palette) {
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const int thickness = LineThickness(ratio);
+    const int thickness = 2 * LineThickness(ratio);
     // In device pixels, so that the ring is as sharp and as thick on every side.
     const int left = DevicePixel(area.left(), ratio), top = DevicePixel(area.top(), ratio);
     const int right = DevicePixel(area.right() + 1, ratio) - thickness;
@@ -84,10 +84,9 @@ void FocusRingList::focusOutEvent(QFocusEvent *event) {
     update();
 }
 
-// The selected row shows whether the window is active, whichever control has the focus (the
-// ring shows which); Qt's item views would draw it as inactive whenever the list lacks the focus.
+// The selected row is drawn in the strong selection colour only while the list has the focus
+// (in an active window); otherwise quietly, so that the eye goes to what has the focus.
 void FocusRingList::initViewItemOption(QStyleOptionViewItem *option) const {
     QListWidget::initViewItemOption(option);
-    if (isActiveWindow())
-        option->state |= QStyle::State_Active;
+    option->state.setFlag(QStyle::State_Active, hasFocus());
 }

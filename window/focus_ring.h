@@ -1,8 +1,9 @@
 #pragma once
 
-// The sign of the keyboard focus: a ring in the highlight colour, one device pixel thick below a
-// scale of 2 (a whole number of them above), around the box of what has the focus and outside
-// its text. Today's entry draws one (fitted_label.h); the list, around its rows.
+// The sign of the keyboard focus: a ring in the highlight colour, twice as thick as a frame line
+// (two device pixels below a scale of 2), around the box of what has the focus and outside its
+// text. Today's entry has one (drawn with the frame lines, frame_lines.h); the list, around its
+// rows.
 
 #include <QListWidget>
 
@@ -12,8 +13,8 @@ class QPainter;
 void DrawFocusRing(QPainter &painter, QRect area, const QPalette &palette);
 
 // The list of entries from today on. While it has the focus the ring runs round its rows, in a
-// margin of its own between them and the list's frame. Its selected row shows whether the
-// window is active.
+// margin of its own between them and the list's frame. Its selected row is drawn strong only
+// while it has the focus.
 class FocusRingList : public QListWidget {
 public:
     explicit FocusRingList(QWidget *parent);

@@ -24,7 +24,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
-#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 
@@ -434,22 +433,26 @@ Form1::EntryToolTip Form1::ToolTipOf(const QListWidgetItem *row) const {
     return {List1->viewport(), List1->visualItemRect(row), {row->text()}};
 }
 
-// The whole entry under the pointer, and for today's entry how to refresh. Made only when asked
-// for: measuring every row in the tooltip's font would slow the start by a font of its own.
+// The whole entry under the pointer, and for today's entry how to refresh, just below the
+// entry, where the pointer can move onto it. Made only when asked for: measuring every row in the
+// tooltip's font would slow the start by a font of its own.
 void Form1::ShowToolTip(bool overToday, const QHelpEvent &help) {
     const QListWidgetItem *row = overToday ? nullptr : List1->itemAt(help.pos());
     if (!overToday && !row) {
-        QToolTip::hideText();
+        if (entryTip_->ForPointer())
+            entryTip_->hide();
         return;
     }
     const EntryToolTip tip = ToolTipOf(row);
     const QScreen *pointerScreen = QGuiApplication::screenAt(help.globalPos());
     const int widthLimit = (pointerScreen ? pointerScreen : screen())->availableGeometry().width();
     const QString text = ToolTipHtml(tip.lines, widthLimit / 2);
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(help.globalPos(), text, tip.owner, tip.area);
+    if (text.isEmpty()) {
+        entryTip_->hide();
+        return;
+    }
+    const QRect entry(tip.owner->mapToGlobal(tip.area.topLeft()), tip.area.size());
+    entryTip_->ShowAt(text, entry.bottomLeft() + QPoint(0, 1), entry);
 }
 
 // A key pressed on today's entry or the list; whether it was used.
@@ -509,7 +512,6 @@ void Form1::ShowWholeEntryByKey(bool evenIfWhole) {
         entryTip_->hide();
         return;
     }
-    QToolTip::hideText();
     entryTip_->ShowAt(ToolTipHtml(tip.lines, tip.owner->screen()->availableGeometry().width() / 2),
                       tip.owner->mapToGlobal(tip.area.bottomLeft() + QPoint(0, 1)));
 }

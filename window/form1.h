@@ -132,5 +132,5 @@ private:
     QAction *refreshAction_;
     QAction *openScheduleAction_;
     QMenu *menu_ = nullptr; // see Menu()
-    EntryTip *entryTip_;    // an entry shown whole from the keyboard
+    EntryTip *entryTip_;    // an entry shown whole, for the pointer or from the keyboard
 };

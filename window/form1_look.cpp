@@ -22,6 +22,14 @@ QRect PixelRect(int left, int top, int width, int height) {
 constexpr int ClientWidth = 3330;
 constexpr int ClientHeight = 2505;
 constexpr unsigned WindowColour = 0x00C0FFC0; // colours as 0x00BBGGRR
+// The window keeps its own colours whatever the user's palette, so the lines, the focus and the
+// selection have theirs, each standing clear of the pale colours it is drawn on (at least 3 : 1;
+// text at least 4.5 : 1): from the user's palette they could vanish on them.
+constexpr unsigned LineColour = 0x00000000;
+constexpr unsigned FocusColour = 0x008B5F1F;          // the ring, and the list's selection with it
+constexpr unsigned FocusTextColour = 0x00FFFFFF;      // a selected row's text while the list has it
+constexpr unsigned QuietSelectionColour = 0x008A8A8A; // the selection while the list lacks it
+constexpr unsigned QuietTextColour = 0x00000000;
 
 struct ControlLayout {
     const char *name;
@@ -121,24 +129,27 @@ consteval const LineLayout &LineOf(std::string_view name) {
 }
 
 // A heading's text: in the gap its frame's top line leaves it between the lines `before` and
-// `after`, a pixel clear of each, its ink centred on that line.
-void FitHeading(FittedLabel *heading, const LineLayout &before, const LineLayout &after) {
+// `after`, a pixel clear of each and of what lies below from `below` on, its ink centred on that
+// line.
+void FitHeading(FittedLabel *heading, const LineLayout &before, const LineLayout &after,
+                int below) {
     const QRect box = heading->geometry();
     const int left = std::max(LinePixels(before).right() + 2, box.left());
     const int right = std::min(LinePixels(after).left() - 2, box.right());
-    const QRect ink(left, box.top(), right - left + 1, box.height());
+    const int bottom = std::min(below - 2, box.bottom());
+    const QRect ink(QPoint(left, box.top()), QPoint(right, bottom));
     heading->Fit(ink.translated(-box.topLeft()), LinePixels(after).top() + 0.5 - box.top(),
-                 std::nullopt, heading->text());
+                 heading->text());
 }
 
 // What the tallest entries hold: kanji, full-width brackets, digits and Latin descenders.
 const QString EntrySample = QStringLiteral("国終了（）gjpqy5/20");
 
-// Today's entry: its ring along the edge of what the frame lines leave of its box, its text a
-// pixel inside the ring.
-void FitTodaysEntry(FittedLabel *entry) {
-    const QRect box = entry->geometry();
-    QRect ring = box;
+// Today's entry's focus ring, in the window's pixels: its box, and the room the frame leaves
+// left of it and above it (a ring's thickness), short of the frame lines.
+QRect TodaysEntryRing(const QWidget *entry) {
+    constexpr int Outside = 2;
+    QRect ring = entry->geometry().adjusted(-Outside, -Outside, 0, 0);
     for (const LineLayout &layout : LineLayouts) {
         const QRect line = LinePixels(layout);
         if (!line.intersects(ring))
@@ -152,9 +163,14 @@ void FitTodaysEntry(FittedLabel *entry) {
         else if (line.width() == 1 && line.left() == ring.left())
             ring.setLeft(ring.left() + 1);
     }
-    ring.translate(-box.topLeft());
-    const QRect ink = ring.adjusted(2, 2, -2, -2);
-    entry->Fit(ink, ink.top() + ink.height() / 2.0, ring, EntrySample);
+    return ring;
+}
+
+// Today's entry's text: a pixel inside its ring (two pixels thick), within its own box.
+void FitTodaysEntry(FittedLabel *entry, QRect ring) {
+    const QRect box = entry->geometry();
+    const QRect ink = ring.adjusted(3, 3, -3, -3).intersected(box).translated(-box.topLeft());
+    entry->Fit(ink, ink.top() + ink.height() / 2.0, EntrySample);
 }
 
 QList<QLine> LinesInPixels() {
@@ -164,14 +180,26 @@ QList<QLine> LinesInPixels() {
     return lines;
 }
 
-// The selected row: the style's highlight while the window is active, a quiet grey when it is
-// not, so that the active window is plain to see.
+// The selected row: in the focus's colour while the list has the focus, a quiet grey otherwise.
 void ColourSelection(QListWidget *list) {
     QPalette palette = list->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC8, 0xC8, 0xC8));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Inactive, QPalette::Text));
+    palette.setColor(QPalette::Highlight, FromBgr(FocusColour));
+    palette.setColor(QPalette::HighlightedText, FromBgr(FocusTextColour));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, FromBgr(QuietSelectionColour));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, FromBgr(QuietTextColour));
     list->setPalette(palette);
+}
+
+// The lines in their colour, and today's entry's ring, around its box in the room the frame
+// leaves it, in the focus's.
+FrameLines *MakeLines(QWidget *form, FittedLabel *todaysEntry) {
+    auto *lines = new FrameLines(LinesInPixels(), form);
+    QPalette palette = lines->palette();
+    palette.setColor(QPalette::WindowText, FromBgr(LineColour));
+    palette.setColor(QPalette::Highlight, FromBgr(FocusColour));
+    lines->setPalette(palette);
+    lines->SetFocusRing(todaysEntry, TodaysEntryRing(todaysEntry));
+    return lines;
 }
 
 #include "calendar.xpm"
@@ -205,13 +233,14 @@ Form1Controls MakeForm1Look(QWidget *form) {
     controls.Label1[1] = MakeLabel(form, LayoutOf("Label1_1"), face);
     controls.Label2 = MakeLabel(form, LayoutOf("Label2"), face);
     controls.Label1[0] = MakeLabel(form, LayoutOf("Label1_0"), face);
-    auto *lines = new FrameLines(LinesInPixels(), form);
+    FrameLines *lines = MakeLines(form, controls.Label2);
     // The list's frame is its own: above the "Schedule" heading's box and the lines. Today's
     // entry is above the "Today" heading's box, which reaches its top row, and under the lines.
     list->raise();
     controls.Label2->stackUnder(lines);
-    FitHeading(controls.Label1[0], LineOf("Line2"), LineOf("Line1"));
-    FitHeading(controls.Label1[1], LineOf("Line8"), LineOf("Line6"));
-    FitTodaysEntry(controls.Label2);
+    const QRect ring = TodaysEntryRing(controls.Label2);
+    FitHeading(controls.Label1[0], LineOf("Line2"), LineOf("Line1"), ring.top());
+    FitHeading(controls.Label1[1], LineOf("Line8"), LineOf("Line6"), list->geometry().top());
+    FitTodaysEntry(controls.Label2, ring);
     return controls;
 }

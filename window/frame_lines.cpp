@@ -1,7 +1,9 @@
 #include "frame_lines.h"
 
 #include "device_pixels.h"
+#include "focus_ring.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -30,6 +32,20 @@ FrameLines::FrameLines(QList<QLine> lines, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void FrameLines::SetFocusRing(QWidget *owner, QRect ring) {
+    ringOwner_ = owner;
+    ring_ = ring;
+    owner->installEventFilter(this);
+}
+
+// The ring shows and goes with the owner's focus, which repaints only the owner.
+bool FrameLines::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ringOwner_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update(ring_);
+    return QWidget::eventFilter(watched, event);
+}
+
 void FrameLines::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
@@ -38,4 +54,7 @@ void FrameLines::paintEvent(QPaintEvent *) {
     const QColor colour = palette().color(QPalette::WindowText);
     for (const QLine &line : lines_)
         painter.fillRect(DeviceRect(line, ratio, thickness), colour);
+    painter.resetTransform();
+    if (ringOwner_ && ringOwner_->hasFocus())
+        DrawFocusRing(painter, ring_, palette());
 }

@@ -23,7 +23,7 @@ private slots:
             label.setFont(QFont(JapaneseFontFamily, 9));
             label.resize(120, 40);
             const QRect box(4, 10, 100, boxHeight);
-            label.Fit(box, 0, std::nullopt, u"国終了（）gjpqy5/20"_s);
+            label.Fit(box, 0, u"国終了（）gjpqy5/20"_s);
             QImage image(label.size(), QImage::Format_RGB32);
             image.fill(Qt::white);
             label.render(&image);

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -154,6 +156,20 @@ private:
     int saved_;
 };
 
+// The contrast ratio of two colours, from 1 to 21, as WCAG reckons it from their relative
+// luminance.
+inline double ContrastRatio(const QColor &a, const QColor &b) {
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // The tooltip shown now, or none.
 inline QWidget *ShownToolTip() {
     for (QWidget *widget : QApplication::topLevelWidgets())
@@ -169,9 +185,11 @@ inline QString ToolTipText(const QString &toolTip) {
     return document.toPlainText().trimmed();
 }
 
-// Hides any tooltip; false when one stays.
+// Hides any tooltip, Qt's or the window's own; false when one stays.
 [[nodiscard]] inline bool HideToolTip() {
     QToolTip::hideText();
+    if (QWidget *tip = ShownToolTip())
+        tip->hide();
     return QTest::qWaitFor([] { return ShownToolTip() == nullptr; });
 }
 

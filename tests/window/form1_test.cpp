@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenu>
@@ -106,7 +107,7 @@ private slots:
     }
 
     // Today's entry has the focus first, then Tab moves between it and the list; nothing else
-    // takes it. Each shows the focus as a ring in the highlight colour along its edge.
+    // takes it. Each shows the focus as a ring in the focus's colour along its edge.
     void focusGoesFromTodaysEntryToTheListAndShows() {
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
@@ -119,13 +120,13 @@ private slots:
                 focusable.append(child->objectName());
         focusable.sort();
         QCOMPARE(focusable, QStringList({u"Label2"_s, u"List1"_s}));
-        const QColor ring = f.form->palette().color(QPalette::Active, QPalette::Highlight);
-        // The leftmost column of today's entry, and of the list's rows, halfway down.
+        const QColor ring = f.List1()->palette().color(QPalette::Active, QPalette::Highlight);
+        // The outer edge of each ring, left of today's entry's box and of the list's rows.
         const auto ringShown = [&](QWidget *control) {
             const QImage image = f.form->grab().toImage();
             const QPoint edge = control == f.List1()
                                     ? f.List1()->viewport()->mapTo(f.form.get(), QPoint(-2, 40))
-                                    : control->geometry().topLeft() + QPoint(0, 8);
+                                    : control->geometry().topLeft() + QPoint(-2, 8);
             return image.pixelColor(edge * image.devicePixelRatio()) == ring;
         };
         QCOMPARE(QApplication::focusWidget(), f.Label2());
@@ -139,9 +140,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.Label2());
     }
 
-    // No focus ring covers a character or a frame line, none is broken, and no character touches
-    // a ring or a frame line: the headings sit in their frames' gaps, today's entry inside its
-    // ring, with each Japanese font Debian ships. Run at a scale of 1, 1.5 and 2.
+    // No focus ring covers a character or a frame line, none is broken, each is twice as thick as
+    // a line, and no character touches a ring or a frame line: the headings sit in their frames'
+    // gaps, today's entry inside its ring, with each Japanese font Debian ships, at its size or a
+    // little less. Run at a scale of 1, 1.5 and 2.
     void theRingsAndLinesCoverNoCharacter_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<bool>("required"); // installed by the test command
@@ -166,6 +168,8 @@ private slots:
         const std::string tall = "5/20(水) 横浜戦 18:00 本拠地（先発 髙橋・山﨑） gjpqy";
         QVERIFY(f.OpenWithEntries({tall, tall, "終了"}));
         QCOMPARE(QFontInfo(f.Label2()->font()).family(), family);
+        QVERIFY2(f.Label2()->font().pointSizeF() >= 7.75,
+                 qPrintable(QString::number(f.Label2()->font().pointSizeF())));
         const QImage entryFocused = f.form->grab().toImage();
         f.List1()->setFocus();
         const QImage listFocused = f.form->grab().toImage();
@@ -175,7 +179,7 @@ private slots:
                 .toAlignedRect();
         };
         const QColor window = Bgr(0x00C0FFC0), base = Bgr(0x00FFFFC0), line = Qt::black;
-        const QColor ring = f.form->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor ring = f.List1()->palette().color(QPalette::Active, QPalette::Highlight);
         const auto pixels = [](const QImage &image, const QRect &area, auto keep) {
             QList<QPoint> found;
             for (int y = area.top(); y <= area.bottom(); ++y)
@@ -192,11 +196,13 @@ private slots:
             return false;
         };
 
-        // Today's entry: its ring is whole and is all that differs; its text keeps clear of it.
+        // Today's entry: its ring, on its box and in the room the frame leaves above and left of
+        // it, is whole and is all that differs; its text keeps clear of it.
         const QRect entry = device(f.Label2()->geometry());
+        const QRect around = device(f.Label2()->geometry().adjusted(-3, -3, 0, 0));
         QList<QPoint> ringPixels;
-        for (int y = entry.top(); y <= entry.bottom(); ++y)
-            for (int x = entry.left(); x <= entry.right(); ++x) {
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
                 if (entryFocused.pixelColor(x, y) == listFocused.pixelColor(x, y))
                     continue;
                 QCOMPARE(listFocused.pixelColor(x, y), window); // the ring covers nothing
@@ -215,8 +221,8 @@ private slots:
             QCOMPARE(entryFocused.pixelColor(ringBox.left(), y), ring);
             QCOMPARE(entryFocused.pixelColor(ringBox.right(), y), ring);
         }
-        // As thick as the frame lines: a device pixel, two from a scale of 2.
-        const int thickness = std::max(1, static_cast<int>(std::floor(ratio)));
+        // Twice as thick as the frame lines: two device pixels, four from a scale of 2.
+        const int thickness = 2 * std::max(1, static_cast<int>(std::floor(ratio)));
         for (int k = 0; k <= thickness; ++k) {
             QCOMPARE(entryFocused.pixelColor(ringBox.center().x(), ringBox.top() + k) == ring,
                      k < thickness);
@@ -255,15 +261,17 @@ private slots:
                 if (heading.contains(heading.left(), below.top()))
                     heading.setBottom(below.top() - 1);
             const QList<QPoint> ink = pixels(
-                entryFocused, heading, [&](const QColor &c) { return c != window && c != line; });
+                listFocused, heading, [&](const QColor &c) { return c != window && c != line; });
             QVERIFY2(!ink.isEmpty(), name);
             QVERIFY2(!touching(ink, lines), name);
+            QVERIFY2(!touching(ink, ringPixels), name);
         }
     }
 
-    // The selected row has the highlight colour while the window is active, wherever the focus
-    // is, and a plainly different grey, with its text still readable, while it is not.
-    void selectionShowsWhetherTheWindowIsActive() {
+    // The selected row is drawn strong, in the focus's colour, only while the list has the
+    // focus; quiet, in a plainly different grey, while today's entry has it or the window is not
+    // the active one, so that the eye goes to the focus. (Each is readable: contrastsStandClear.)
+    void theSelectionIsStrongOnlyWhereTheFocusIs() {
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
@@ -273,28 +281,25 @@ private slots:
         const auto rowColour = [&] {
             return f.List1()->viewport()->grab().toImage().pixelColor(beyondText);
         };
-        const QPalette palette = f.List1()->palette();
-        const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
+        const QColor strong = f.List1()->palette().color(QPalette::Active, QPalette::Highlight);
         QCOMPARE(QApplication::focusWidget(), f.Label2());
-        QVERIFY2(Near(rowColour(), active), qPrintable(rowColour().name()));
+        const QColor quiet = rowColour();
+        // Told apart by lightness too, not by hue alone.
+        QVERIFY2(ContrastRatio(strong, quiet) >= 1.5,
+                 qPrintable(strong.name() + u" "_s + quiet.name()));
         QTest::keyClick(f.Label2(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.List1());
-        QVERIFY2(Near(rowColour(), active), qPrintable(rowColour().name()));
+        QVERIFY2(Near(rowColour(), strong), qPrintable(rowColour().name()));
 
         QWidget other;
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        const QColor inactive = rowColour();
-        const int difference = std::abs(active.red() - inactive.red()) +
-                               std::abs(active.green() - inactive.green()) +
-                               std::abs(active.blue() - inactive.blue());
-        QVERIFY2(difference > 150, qPrintable(active.name() + u" "_s + inactive.name()));
-        QVERIFY(palette.color(QPalette::Inactive, QPalette::HighlightedText) != inactive);
+        QVERIFY2(Near(rowColour(), quiet), qPrintable(rowColour().name()));
     }
 
-    // The lines as drawn, in logical pixels at a scale of 1: each pixel of each line in the text
-    // colour, over the labels (Line1 crosses "Today"'s box, Line4 the bottom row of today's
+    // The lines as drawn, in logical pixels at a scale of 1: each pixel of each line black, over
+    // the labels (Line1 crosses "Today"'s box, Line4 the bottom row of today's
     // entry), and nothing of it beside the line.
     void linesLieAtTheirPlaces_data() {
         QTest::addColumn<QRect>("line");
@@ -315,15 +320,15 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         const QImage image = f.form->grab().toImage();
-        const QColor textColour = f.form->palette().color(QPalette::WindowText);
+        const QColor black = Qt::black;
         for (int y = line.top(); y <= line.bottom(); ++y)
             for (int x = line.left(); x <= line.right(); ++x)
-                QCOMPARE(image.pixelColor(x, y), textColour);
+                QCOMPARE(image.pixelColor(x, y), black);
         const bool across = line.height() == 1;
         const QPoint middle = line.center();
         const QPoint beside = across ? QPoint(0, 1) : QPoint(1, 0);
-        QVERIFY(image.pixelColor(middle - beside) != textColour);
-        QVERIFY(image.pixelColor(middle + beside) != textColour);
+        QVERIFY(image.pixelColor(middle - beside) != black);
+        QVERIFY(image.pixelColor(middle + beside) != black);
     }
 
     // At any scale, each line is as thick as every other, in whole device pixels, and lines
@@ -335,7 +340,7 @@ private slots:
         const QImage image = f.form->grab().toImage();
         const qreal ratio = f.form->devicePixelRatioF();
         const int thickness = std::max(1, static_cast<int>(std::floor(ratio)));
-        const QColor textColour = f.form->palette().color(QPalette::WindowText);
+        const QColor black = Qt::black;
         const auto device = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
         // Each line's middle, in logical pixels, and whether it runs across.
         const struct {
@@ -351,7 +356,7 @@ private slots:
             int count = 0;
             for (int step = -4; step <= 4; ++step) {
                 const QPoint pixel = line.across ? at + QPoint(0, step) : at + QPoint(step, 0);
-                count += image.pixelColor(pixel) == textColour ? 1 : 0;
+                count += image.pixelColor(pixel) == black ? 1 : 0;
             }
             QVERIFY2(count == thickness, qPrintable(u"%1 is %2 device pixels thick at %3"_s
                                                         .arg(QLatin1StringView(line.name))
@@ -367,11 +372,10 @@ private slots:
                        {{216, 13}, true, false}, {{5, 53}, false, false}, {{216, 53}, true, false}};
         for (const auto &c : corners) {
             const QPoint at(device(c.corner.x()), device(c.corner.y()));
-            QCOMPARE(image.pixelColor(at), textColour);
+            QCOMPARE(image.pixelColor(at), black);
             const QPoint across(c.right ? at.x() + thickness : at.x() - 1, at.y());
             const QPoint along(at.x(), c.bottom ? at.y() + thickness : at.y() - 1);
-            QVERIFY2(image.pixelColor(across) != textColour &&
-                         image.pixelColor(along) != textColour,
+            QVERIFY2(image.pixelColor(across) != black && image.pixelColor(along) != black,
                      qPrintable(QString(u"a line sticks out at (%1, %2) at %3"_s)
                                     .arg(c.corner.x())
                                     .arg(c.corner.y())
@@ -498,8 +502,8 @@ private slots:
         QTest::newRow("just past the right edge") << " 0 \r\n 12000 \r\n" << QPoint(570, 0);
         // Before the window manager frames it, the frame is guessed: a thin border each side
         // (230 pixels in all), so 77 pixels of title bar at the right edge are a third of it.
-        QTest::newRow("a third of the guessed frame at the right edge")
-            << " 0 \r\n 10845 \r\n" << QPoint(723, 0);
+        QTest::newRow("a third of the guessed frame at the right edge") << " 0 \r\n 10845 \r\n"
+                                                                        << QPoint(723, 0);
         QTest::newRow("title bar above the screen") << "-150 \r\n 1500 \r\n" << QPoint(100, 0);
         QTest::newRow("missing") << "" << QPoint(30, 45);
         QTest::newRow("one number") << " 15 \r\n" << QPoint(30, 45);
@@ -865,26 +869,79 @@ private slots:
         QCOMPARE(f.Label2()->text(), u"5/1(金) 札幌戦"_s);
     }
 
-    // A row's tooltip stays while the pointer stays on its row, and goes as it moves to another.
-    void aRowsTooltipStaysWithItsRow() {
+    // A tooltip shown for the pointer stays while the pointer rests on its entry or on the tip
+    // itself, however long (Qt's own goes after 10 s), and goes as the pointer moves to another
+    // row or off both, with Escape or another key, or with a click.
+    void aPointersTooltipStaysUntilDismissed() {
         Fixture f;
         QVERIFY(f.Open());
         QListWidget *list = f.List1();
+        QWidget *viewport = list->viewport();
         const QRect row = list->visualItemRect(list->item(3));
-        QHelpEvent rest(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
-        QApplication::sendEvent(list->viewport(), &rest);
-        QTRY_VERIFY(ShownToolTip() != nullptr);
-        // Moves sent straight to the list: a move through the cursor could land on the tooltip.
-        const auto moveTo = [list](QPoint point) {
-            QMouseEvent move(QEvent::MouseMove, point, list->viewport()->mapToGlobal(point),
-                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(list->viewport(), &move);
+        const auto show = [&] {
+            QHelpEvent rest(QEvent::ToolTip, row.center(), viewport->mapToGlobal(row.center()));
+            QApplication::sendEvent(viewport, &rest);
+            QWidget *tip = nullptr;
+            (void)QTest::qWaitFor([&] { return (tip = ShownToolTip()) != nullptr; });
+            return tip;
         };
-        moveTo(QPoint(row.right() - 5, row.center().y()));
-        QTest::qWait(600); // longer than a tooltip takes to go
-        QVERIFY(ShownToolTip() != nullptr);
-        moveTo(list->visualItemRect(list->item(6)).center());
-        QTRY_COMPARE(ShownToolTip(), nullptr);
+        // Moves sent straight to the widget the pointer is over, the cursor set to match.
+        const auto moveTo = [](QWidget *over, QPoint global) {
+            QCursor::setPos(global);
+            QMouseEvent move(QEvent::MouseMove, over->mapFromGlobal(global), global, Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(over, &move);
+        };
+        const auto leave = [](QWidget *left) {
+            QEvent leaving(QEvent::Leave);
+            QApplication::sendEvent(left, &leaving);
+        };
+
+        QWidget *tip = show();
+        QVERIFY(tip);
+        moveTo(viewport, viewport->mapToGlobal(QPoint(row.right() - 5, row.center().y())));
+        QVERIFY(ShownToolTip());
+        moveTo(tip, tip->geometry().topLeft() + QPoint(5, 0)); // down onto the tip
+        leave(viewport);
+        moveTo(tip, tip->geometry().center());
+        QTest::qWait(10500);
+        QCOMPARE(ShownToolTip(), tip);
+        moveTo(viewport, viewport->mapToGlobal(row.center())); // back on the row
+        QCOMPARE(ShownToolTip(), tip);
+
+        const QPoint otherRow = list->visualItemRect(list->item(6)).center();
+        const struct {
+            const char *name;
+            std::function<void()> dismiss;
+        } ways[] = {
+            {"the pointer on another row",
+             [&] { moveTo(viewport, viewport->mapToGlobal(otherRow)); }},
+            {"the pointer off the tip",
+             [&] {
+                 moveTo(tip, tip->geometry().center());
+                 moveTo(f.form.get(), f.form->mapToGlobal(QPoint(2, 2)));
+             }},
+            {"the pointer out of the window",
+             [&] {
+                 QCursor::setPos(f.form->geometry().bottomRight() + QPoint(100, 100));
+                 leave(viewport);
+             }},
+            {"Escape", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+            {"another key", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_A); }},
+            {"a click", [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, row.center()); }},
+        };
+        for (const auto &way : ways) {
+            qInfo() << way.name;
+            QCursor::setPos(viewport->mapToGlobal(row.center()));
+            tip = show();
+            QVERIFY(tip);
+            way.dismiss();
+            QTRY_COMPARE(ShownToolTip(), nullptr);
+        }
+        // Shift alone, as on the way to Shift+F1, leaves it.
+        QVERIFY(show());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
+        QVERIFY(ShownToolTip());
     }
 
     // Below the last row there is no entry, and no tooltip: a row's tooltip goes as the pointer
@@ -906,8 +963,9 @@ private slots:
     }
 
     // A tooltip holds a short entry on one line and wraps only one wider than half the screen,
-    // at that width; it opens next to the pointer. Run at a scale of 1 and of 2.
-    void toolTipsKeepShortEntriesOnOneLineAndOpenByThePointer_data() {
+    // at that width; it opens just below the entry the pointer rests on, where the pointer can
+    // move onto it. Run at a scale of 1 and of 2.
+    void toolTipsKeepShortEntriesOnOneLineAndOpenBelowTheEntry_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("wraps");
         QTest::newRow("a short row") << u"4/9(木) 仙台戦 18:00 敵地"_s << false;
@@ -917,7 +975,7 @@ private slots:
             << true;
     }
 
-    void toolTipsKeepShortEntriesOnOneLineAndOpenByThePointer() {
+    void toolTipsKeepShortEntriesOnOneLineAndOpenBelowTheEntry() {
         QFETCH(QString, entry);
         QFETCH(bool, wraps);
         Fixture f;
@@ -934,19 +992,21 @@ private slots:
             QApplication::sendEvent(under, &rest);
             QWidget *tip = nullptr;
             QTRY_VERIFY((tip = ShownToolTip()) != nullptr);
-            const QRect shown = tip->geometry();
+            const QRect shown = tip->frameGeometry();
             QVERIFY2(shown.width() <= half + 20, qPrintable(QString::number(shown.width())));
             if (wraps)
                 QVERIFY(shown.height() > 2 * metrics.lineSpacing());
             else if (!today) // the hint may be wider than half a small screen
                 QVERIFY2(shown.height() < 2 * metrics.lineSpacing(),
                          qPrintable(QString::number(shown.height())));
-            // Beside the pointer: right of it, or where the screen ends there, left of it.
-            QVERIFY(std::abs(shown.top() - pointer.y()) < 40);
-            QVERIFY(std::abs(shown.left() - pointer.x()) < 40 ||
-                    std::abs(shown.right() - pointer.x()) < 40);
-            QToolTip::hideText();
-            QTRY_VERIFY(ShownToolTip() == nullptr);
+            // Just below the entry, from its left edge.
+            const QRect entry = today ? f.Label2()->rect() : firstRow;
+            const QPoint below = under->mapToGlobal(entry.bottomLeft() + QPoint(0, 1));
+            QVERIFY2(
+                (shown.topLeft() - below).manhattanLength() <= 2,
+                qPrintable(u"%1,%2 not at %3,%4"_s.arg(shown.x()).arg(shown.y()).arg(below.x()).arg(
+                    below.y())));
+            QVERIFY(HideToolTip());
         }
     }
 

@@ -1,0 +1,137 @@
+// The window's colours as rendered, under the default palette and under users' high-contrast
+// ones: every text, line, ring and selection stands clear of what it is drawn on.
+
+#include "fonts.h"
+#include "form1_fixture.h"
+
+#include <QHash>
+#include <QScopeGuard>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The colour that covers most of `area`: what its text is drawn on.
+QColor Background(const QImage &image, const QRect &area) {
+    QHash<QRgb, int> count;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++count[image.pixel(x, y)];
+    QRgb most = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > count.value(most))
+            most = it.key();
+    return QColor::fromRgb(most);
+}
+
+// The contrast of the text in `area` with what it is drawn on: of its most contrasting pixel,
+// the text's own colour where a glyph covers a whole pixel.
+double TextContrast(const QImage &image, const QRect &area) {
+    const QColor background = Background(image, area);
+    double most = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, ContrastRatio(image.pixelColor(x, y), background));
+    return most;
+}
+
+QPalette HighContrast(QColor back, QColor text, QColor highlight, QColor highlightedText) {
+    QPalette palette(text, back, back.lighter(), back.darker(), back, text, text, back, back);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, highlightedText);
+    palette.setColor(QPalette::ToolTipBase, back);
+    palette.setColor(QPalette::ToolTipText, text);
+    return palette;
+}
+
+} // namespace
+
+class Form1LookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Fonts::SubstituteJapaneseGothic(); }
+    void init() { ClearPendingQuit(); }
+
+    // Texts at least 4.5 : 1, the lines, the focus rings and the selected row at least 3 : 1
+    // with what they are drawn on, whatever the user's palette: the window keeps its own colours,
+    // for the lines, the focus and the selection too. Figures are printed for the record.
+    void contrastsStandClear_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("the default palette") << QPalette();
+        QTest::newRow("white on black, yellow highlight")
+            << HighContrast(Qt::black, Qt::white, Qt::yellow, Qt::black);
+        QTest::newRow("black on white, blue highlight")
+            << HighContrast(Qt::white, Qt::black, QColor(0x00, 0x00, 0xC0), Qt::white);
+        QTest::newRow("pale highlight") << HighContrast(QColor(0xF0, 0xF0, 0xF0), Qt::black,
+                                                        QColor(0xC0, 0xFF, 0xC0), Qt::black);
+    }
+
+    void contrastsStandClear() {
+        QFETCH(QPalette, palette);
+        if (palette != QPalette())
+            QApplication::setPalette(palette);
+        const auto restore = qScopeGuard([] { QApplication::setPalette(QPalette()); });
+        Fixture f;
+        QVERIFY(f.OpenWithEntries({"4/7(火) 開幕戦 東京戦 18:00 本拠地", "4/8(水) 東京戦 18:00",
+                                   "4/9(木) 東京戦 18:00 本拠地"}));
+        QCOMPARE(QApplication::focusWidget(), f.Label2());
+        const QImage entryFocused = f.form->grab().toImage();
+        f.List1()->setFocus(Qt::TabFocusReason);
+        const QImage listFocused = f.form->grab().toImage();
+        QCOMPARE(entryFocused.devicePixelRatio(), 1.0);
+
+        const auto in = [&](QWidget *widget, QRect area) {
+            return QRect(widget->mapTo(f.form.get(), area.topLeft()), area.size());
+        };
+        const auto row = [&](int index) {
+            return in(f.List1()->viewport(), f.List1()->visualItemRect(f.List1()->item(index)));
+        };
+        const auto check = [](const char *what, double ratio, double least) {
+            qInfo("%-40s %5.2f : 1", what, ratio);
+            QVERIFY2(ratio >= least, what);
+        };
+
+        // Texts: the headings, today's entry, a row, and the selected row with the list's focus
+        // and without it.
+        const struct {
+            const char *what;
+            const QImage &image;
+            QRect area;
+        } texts[] = {
+            {"\"Today\"", entryFocused,
+             f.Control<QLabel>("Label1_0")->geometry().adjusted(0, 6, 0, -10)},
+            {"\"Schedule\"", entryFocused,
+             f.Control<QLabel>("Label1_1")->geometry().adjusted(0, 6, 0, -4)},
+            {"today's entry", listFocused, f.Label2()->geometry().adjusted(3, 2, -3, -2)},
+            {"a row", entryFocused, row(1)},
+            {"the selected row, the list focused", listFocused, row(0)},
+            {"the selected row, the list not focused", entryFocused, row(0)},
+        };
+        for (const auto &text : texts)
+            check(text.what, TextContrast(text.image, text.area), 4.5);
+
+        const QColor window = entryFocused.pixelColor(2, 2);
+        const QColor base =
+            entryFocused.pixelColor(in(f.List1()->viewport(), {}).topLeft() + QPoint(150, 80));
+        // The lines, each where it runs: Line1 over the window, Line6 too, Line5 beside today's
+        // entry.
+        for (const QPoint at : {QPoint(132, 13), QPoint(140, 53), QPoint(216, 27)})
+            check("a frame line", ContrastRatio(entryFocused.pixelColor(at), window), 3);
+        // The rings: today's entry's on the window's colour, the list's on the list's.
+        const QPoint entryRing = f.Label2()->geometry().topLeft() + QPoint(-2, 8);
+        check("today's entry's focus ring",
+              ContrastRatio(entryFocused.pixelColor(entryRing), window), 3);
+        const QPoint listRing = in(f.List1()->viewport(), {}).topLeft() + QPoint(-3, 40);
+        check("the list's focus ring", ContrastRatio(listFocused.pixelColor(listRing), base), 3);
+        // The selected row, beyond its text, against the rows around it.
+        const QPoint beyondText = row(0).topRight() + QPoint(-3, row(0).height() / 2);
+        check("the selection, the list focused",
+              ContrastRatio(listFocused.pixelColor(beyondText), base), 3);
+        check("the selection, the list not focused",
+              ContrastRatio(entryFocused.pixelColor(beyondText), base), 3);
+    }
+};
+
+QTEST_MAIN(Form1LookTest)
+#include "form1_look_test.moc"
