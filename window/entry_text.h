@@ -13,8 +13,7 @@
 inline constexpr qsizetype ShownEntryLimit = 1000; // UTF-16 units
 
 // The entry on one line (each line end or line separator in it a space), or its first
-// ShownEntryLimit units and
-// "…"; a character of two units is never cut.
+// ShownEntryLimit units and "…"; a character of two units is never cut.
 [[nodiscard]] QString ShownEntry(std::string_view entry);
 
 // A tooltip of `lines`, shown as written (never as markup), in QToolTip's font: each line on one

@@ -10,14 +10,22 @@ constexpr qreal PointStep = 0.25;
 
 } // namespace
 
+QRectF InkOf(const QFont &font, const QString &sample) {
+    const QFontMetricsF metrics(font);
+    QRectF ink;
+    for (const QChar character : sample)
+        ink |= metrics.tightBoundingRect(QString(character));
+    return ink;
+}
+
 void FittedLabel::Fit(QRect inkBox, qreal middle, const QString &sample) {
     inkBox_ = inkBox;
     QFont fitted = font();
-    QRectF ink = QFontMetricsF(fitted).tightBoundingRect(sample);
+    QRectF ink = InkOf(fitted, sample);
     while ((ink.height() > inkBox.height() || ink.width() > inkBox.width()) &&
            fitted.pointSizeF() - PointStep >= SmallestPoints) {
         fitted.setPointSizeF(fitted.pointSizeF() - PointStep);
-        ink = QFontMetricsF(fitted).tightBoundingRect(sample);
+        ink = InkOf(fitted, sample);
     }
     setFont(fitted);
     // The ink's middle on `middle`, and within the box where it is as tall. Ink taller than the

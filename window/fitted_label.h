@@ -6,6 +6,10 @@
 
 #include <QLabel>
 
+// The ink the characters of `sample` cover in `font`, from the baseline: each character's own,
+// all together (the string measured whole may come out short of its tallest character).
+[[nodiscard]] QRectF InkOf(const QFont &font, const QString &sample);
+
 class FittedLabel : public QLabel {
 public:
     using QLabel::QLabel;

@@ -19,6 +19,9 @@ class FocusRingList : public QListWidget {
 public:
     explicit FocusRingList(QWidget *parent);
 
+    // The rows' room: the list's inside, less the ring's margin.
+    [[nodiscard]] QRect RowRoom() const { return contentsRect() - viewportMargins(); }
+
 protected:
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -396,13 +396,8 @@ bool Form1::OpenInDefaultApplication(const std::filesystem::path &file) {
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Label2 && event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        announceAfterClick_ = true;
-        Refresh();
-        announceAfterClick_ = false;
+    if (watched == Label2 && DoubleClickOnToday(*event))
         return true;
-    }
     const bool onEntry = watched == Label2 || watched == List1;
     if (onEntry && event->type() == QEvent::KeyPress &&
         EntryKeyPress(watched == Label2, *static_cast<QKeyEvent *>(event)))
@@ -424,6 +419,31 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A double-click on today's entry refreshes as its second press is let go over the entry, so
+// that a press that slides off before it is let go does nothing. Whether `event` was used.
+bool Form1::DoubleClickOnToday(const QEvent &event) {
+    const QEvent::Type type = event.type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    const auto &mouse = static_cast<const QMouseEvent &>(event);
+    if (mouse.button() != Qt::LeftButton)
+        return false;
+    if (type != QEvent::MouseButtonRelease) {
+        // The second press waits to be let go; any other press forgets one never let go here.
+        refreshOnRelease_ = type == QEvent::MouseButtonDblClick;
+        return refreshOnRelease_;
+    }
+    if (!std::exchange(refreshOnRelease_, false))
+        return false;
+    if (Label2->rect().contains(mouse.position().toPoint())) {
+        announceAfterClick_ = true;
+        Refresh();
+        announceAfterClick_ = false;
+    }
+    return true;
 }
 
 // What a tooltip of an entry shows, and where: today's entry with how to refresh, or a row.

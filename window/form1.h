@@ -97,6 +97,7 @@ private:
     };
     [[nodiscard]] EntryToolTip ToolTipOf(const QListWidgetItem *row) const;
     void ShowToolTip(bool overToday, const QHelpEvent &help);
+    bool DoubleClickOnToday(const QEvent &event);
     bool EntryKeyPress(bool onToday, const QKeyEvent &key);
     void ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key);
     void ShowWholeEntryByKey(bool evenIfWhole);
@@ -119,6 +120,8 @@ private:
     // show, tries again and shows no box either.
     enum class SessionSave { None, Saved, FailedQuietly };
     SessionSave sessionSave_ = SessionSave::None;
+    // A double-click's second press on today's entry waits to be let go there.
+    bool refreshOnRelease_ = false;
     // The refresh under way was asked for by a double-click (see AnnounceTodaysEntry).
     bool announceAfterClick_ = false;
     static constexpr int AnnounceDelayAfterClick = 300; // milliseconds

@@ -1,5 +1,6 @@
 #include "form1_look.h"
 
+#include "entry_rows.h"
 #include "fitted_label.h"
 #include "focus_ring.h"
 #include "fonts.h"
@@ -142,8 +143,12 @@ void FitHeading(FittedLabel *heading, const LineLayout &before, const LineLayout
                  heading->text());
 }
 
-// What the tallest entries hold: kanji, full-width brackets, digits and Latin descenders.
-const QString EntrySample = QStringLiteral("国終了（）gjpqy5/20");
+// What the tallest entries hold: kanji, brackets full-width and not, digits and Latin descenders.
+const QString EntrySample = QStringLiteral("国終了（）gjpqy5/20(水)");
+
+// The rows the list shows whole: as many as its height holds in the layout's font, 12 pixels a
+// row.
+constexpr int RowsShown = 7;
 
 // Today's entry's focus ring, in the window's pixels: its box, and the room the frame leaves
 // left of it and above it (a ring's thickness), short of the frame lines.
@@ -223,8 +228,10 @@ Form1Controls MakeForm1Look(QWidget *form) {
     // database look for stand-ins (substitutes, then fallbacks) for every size and weight.
     const QString face = Fonts::JapaneseFace();
     Form1Controls controls{};
-    QListWidget *list = controls.List1 = new FocusRingList(form);
+    auto *list = new FocusRingList(form);
+    controls.List1 = list;
     PlaceAndColour(list, LayoutOf("List1"), face, QPalette::Base, QPalette::Text);
+    EntryRows::Fit(list, LayoutOf("List1").points, RowsShown, EntrySample);
     ColourSelection(list);
     list->setSortingEnabled(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -70,7 +70,11 @@ struct Fixture {
             rows.append(List1()->item(i)->text());
         return rows;
     }
-    void DoubleClickToday() const { QTest::mouseDClick(Label2(), Qt::LeftButton); }
+    // The second press of a double-click, then its release.
+    void DoubleClickToday() const {
+        QTest::mouseDClick(Label2(), Qt::LeftButton);
+        QTest::mouseRelease(Label2(), Qt::LeftButton);
+    }
 
     TempFolder folder;
     std::chrono::year_month_day today = std::chrono::year{2009} / std::chrono::May / 1;

@@ -4,6 +4,8 @@
 #include "fonts.h"
 #include "form1_fixture.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 #include <QScopeGuard>
 
@@ -130,6 +132,68 @@ private slots:
               ContrastRatio(listFocused.pixelColor(beyondText), base), 3);
         check("the selection, the list not focused",
               ContrastRatio(entryFocused.pixelColor(beyondText), base), 3);
+    }
+
+    // The list's rows never touch, with each Japanese font Debian ships: between the text of one
+    // row and the next there is a blank line of pixels, though every row has parentheses,
+    // descenders and kanji at the same places. The list shows seven rows whole, six where the
+    // face's characters are taller. Run at a scale of 1, 1.5 and 2.
+    void rowsNeverTouch_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("required"); // installed by the test command
+        QTest::addColumn<int>("rows");      // shown whole at least
+        QTest::newRow("IPA") << u"IPAGothic"_s << true << 7;
+        QTest::newRow("Noto") << u"Noto Sans CJK JP"_s << true << 6;
+        QTest::newRow("VL") << u"VL Gothic"_s << false << 6;
+        QTest::newRow("Takao") << u"TakaoGothic"_s << false << 7;
+    }
+
+    void rowsNeverTouch() {
+        QFETCH(QString, family);
+        QFETCH(bool, required);
+        QFETCH(int, rows);
+        if (!QFontDatabase::hasFamily(family)) {
+            if (required)
+                QFAIL(qPrintable(family + u" is not installed"_s));
+            QSKIP("the font is not installed");
+        }
+        QFont::removeSubstitutions(JapaneseFontFamily);
+        QFont::insertSubstitution(JapaneseFontFamily, family);
+        const auto restore = qScopeGuard([] { Fonts::SubstituteJapaneseGothic(); });
+        Fixture f;
+        const std::string entry = "5/20(水) 終了（国）gjpqy 18:00";
+        QVERIFY(f.OpenWithEntries(std::vector<std::string>(12, entry)));
+        QListWidget *list = f.List1();
+        QCOMPARE(QFontInfo(list->font()).family(), family);
+        QVERIFY2(list->font().pointSizeF() >= 7.25,
+                 qPrintable(QString::number(list->font().pointSizeF())));
+
+        const QRect room = list->viewport()->rect();
+        int whole = 0;
+        while (whole < list->count() && room.contains(list->visualItemRect(list->item(whole))))
+            ++whole;
+        qInfo() << family << list->font().pointSizeF() << "points," << whole << "rows of"
+                << list->visualItemRect(list->item(0)).height() << "pixels";
+        QVERIFY2(whole >= rows, qPrintable(QString::number(whole)));
+
+        // Lines of device pixels with ink, from the second row (the first is selected) to the
+        // last whole one: one unbroken band of them for each row.
+        const QImage image = list->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QColor base = image.pixelColor(image.width() - 2, image.height() - 2);
+        const int top = static_cast<int>(list->visualItemRect(list->item(1)).top() * ratio);
+        const int bottom =
+            static_cast<int>((list->visualItemRect(list->item(whole - 1)).bottom() + 1) * ratio);
+        int bands = 0;
+        bool inked = false;
+        for (int y = top; y < bottom; ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = image.pixelColor(x, y) != base;
+            bands += ink && !inked ? 1 : 0;
+            inked = ink;
+        }
+        QCOMPARE(bands, whole - 1);
     }
 };
 

@@ -142,8 +142,8 @@ private slots:
 
     // No focus ring covers a character or a frame line, none is broken, each is twice as thick as
     // a line, and no character touches a ring or a frame line: the headings sit in their frames'
-    // gaps, today's entry inside its ring, with each Japanese font Debian ships, at its size or a
-    // little less. Run at a scale of 1, 1.5 and 2.
+    // gaps, today's entry inside its ring, with each Japanese font Debian ships, at a size that
+    // holds its tallest characters. Run at a scale of 1, 1.5 and 2.
     void theRingsAndLinesCoverNoCharacter_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<bool>("required"); // installed by the test command
@@ -168,7 +168,10 @@ private slots:
         const std::string tall = "5/20(水) 横浜戦 18:00 本拠地（先発 髙橋・山﨑） gjpqy";
         QVERIFY(f.OpenWithEntries({tall, tall, "終了"}));
         QCOMPARE(QFontInfo(f.Label2()->font()).family(), family);
-        QVERIFY2(f.Label2()->font().pointSizeF() >= 7.75,
+        // The layout's 9 points, or less where the face's characters are taller than the box
+        // (Noto's parentheses reach far below the line, VL's at a scale of 2), but never as small
+        // as the 6 points a fit may go down to.
+        QVERIFY2(f.Label2()->font().pointSizeF() >= 7,
                  qPrintable(QString::number(f.Label2()->font().pointSizeF())));
         const QImage entryFocused = f.form->grab().toImage();
         f.List1()->setFocus();
@@ -568,6 +571,26 @@ private slots:
         QCOMPARE(f.Label2()->text(), u"changed"_s);
         QCOMPARE(f.List1()->currentRow(), 0);
         QVERIFY(f.failures.empty());
+    }
+
+    // The refresh waits for the double-click's second press to be let go over today's entry:
+    // let go elsewhere, having slid off, it does nothing; a later single click neither.
+    void aDoubleClickRefreshesWhenLetGoOverTodaysEntry() {
+        Fixture f;
+        QVERIFY(f.Open());
+        QCOMPARE(f.Label2()->text(), u"E24"_s);
+        f.today = 2009y / May / 2;
+        QTest::mouseDClick(f.Label2(), Qt::LeftButton);
+        QCOMPARE(f.Label2()->text(), u"E24"_s); // held
+        QCOMPARE(f.folder.Read("ichi.txt"), std::string());
+        QTest::mouseRelease(f.Label2(), Qt::LeftButton, {}, QPoint(-20, 5)); // slid off
+        QTest::mouseClick(f.Label2(), Qt::LeftButton);
+        QCOMPARE(f.Label2()->text(), u"E24"_s);
+        QCOMPARE(f.folder.Read("ichi.txt"), std::string());
+        QTest::mouseDClick(f.Label2(), Qt::LeftButton);
+        QTest::mouseRelease(f.Label2(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.Label2()->text(), u"E25"_s);
+        QVERIFY(!f.folder.Read("ichi.txt").empty());
     }
 
     void doubleClickAfterMidnightMovesToTheNewDay() {
