@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPersistentModelIndex>
+#include <QScreen>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -20,10 +21,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Where a screen reader or a magnifier is told a thing stands, and asks what stands at a point:
+// in the screen's own pixels. Qt's bridge to AT-SPI passes its logical pixels on unchanged, which
+// at a scale of 2 point half way there. Qt keeps a screen's corner where its own pixels put it
+// and scales what lies beyond it.
+QRect ScreenPixels(const QRect &logical, const QWidget *widget) {
+    const QScreen *screen = widget->screen();
+    if (!screen)
+        return logical;
+    const qreal scale = screen->devicePixelRatio();
+    const QPointF corner = screen->geometry().topLeft();
+    return QRectF((QPointF(logical.topLeft()) - corner) * scale + corner,
+                  QSizeF(logical.size()) * scale)
+        .toAlignedRect();
+}
+
+QPoint LogicalPixels(QPoint onScreen, const QWidget *widget) {
+    const QScreen *screen = widget->screen();
+    if (!screen)
+        return onScreen;
+    const QPointF corner = screen->geometry().topLeft();
+    return ((QPointF(onScreen) - corner) / screen->devicePixelRatio() + corner).toPoint();
+}
+
 // The window, as a window: Qt takes a plain top-level widget for a "filler".
 class Form1Accessible : public QAccessibleWidget {
 public:
     explicit Form1Accessible(Form1 *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
 
     // While a popup menu is open it has the keyboard, and the window is not the active one: Qt
     // would otherwise tell a screen reader the window was activated as the menu opens, which it
@@ -118,6 +144,8 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
+
     QAccessible::Role role() const override {
         if (IsTodaysEntry())
             return QAccessible::Button;
@@ -187,6 +215,8 @@ class EntryTipAccessible : public QAccessibleWidget {
 public:
     explicit EntryTipAccessible(EntryTip *tip) : QAccessibleWidget(tip, QAccessible::ToolTip) {}
 
+    QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
+
     QString text(QAccessible::Text kind) const override {
         if (kind != QAccessible::Name)
             return QAccessibleWidget::text(kind);
@@ -225,7 +255,7 @@ public:
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override {
         const QRect shown = list_->visualRect(index_);
-        return {list_->viewport()->mapToGlobal(shown.topLeft()), shown.size()};
+        return ScreenPixels({list_->viewport()->mapToGlobal(shown.topLeft()), shown.size()}, list_);
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
@@ -271,6 +301,8 @@ public:
         Forget();
     }
 
+    QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
+
     int childCount() const override { return List()->count(); }
     QAccessibleInterface *child(int index) const override {
         if (index < 0 || index >= childCount())
@@ -288,7 +320,8 @@ public:
         return -1;
     }
     QAccessibleInterface *childAt(int x, int y) const override {
-        const QModelIndex index = List()->indexAt(List()->viewport()->mapFromGlobal(QPoint(x, y)));
+        const QPoint logical = LogicalPixels(QPoint(x, y), List());
+        const QModelIndex index = List()->indexAt(List()->viewport()->mapFromGlobal(logical));
         return index.isValid() ? child(index.row()) : nullptr;
     }
     QAccessibleInterface *focusChild() const override {

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -360,6 +361,31 @@ private slots:
         f.today = std::chrono::year{2009} / std::chrono::May / 2;
         f.form->Refresh();
         QCOMPARE(list->child(0)->text(QAccessible::Name), u"E25"_s);
+    }
+
+    // Where each part stands, as a screen reader or a magnifier is told, is in the screen's own
+    // pixels, and so is the point it asks about. Run at a scale of 2 too, where Qt's logical
+    // pixels are half of them.
+    void whereThingsStandInScreenPixels() {
+        Fixture f;
+        QVERIFY(f.Open());
+        const qreal scale = f.form->screen()->devicePixelRatio();
+        QCOMPARE(f.form->screen()->geometry().topLeft(), QPoint(0, 0));
+        const auto onScreen = [scale](const QWidget *widget, const QRect &area) {
+            const QPoint corner = widget->mapToGlobal(area.topLeft());
+            return QRect(corner * scale, area.size() * scale);
+        };
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(f.form.get());
+        QAccessibleInterface *today = QAccessible::queryAccessibleInterface(f.Label2());
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.List1());
+        QAccessibleInterface *row = list->child(2);
+        QCOMPARE(window->rect(), onScreen(f.form.get(), f.form->rect()));
+        QCOMPARE(today->rect(), onScreen(f.Label2(), f.Label2()->rect()));
+        QCOMPARE(list->rect(), onScreen(f.List1(), f.List1()->rect()));
+        QCOMPARE(row->rect(),
+                 onScreen(f.List1()->viewport(), f.List1()->visualItemRect(f.List1()->item(2))));
+        QCOMPARE(window->childAt(today->rect().center().x(), today->rect().center().y()), today);
+        QCOMPARE(list->childAt(row->rect().center().x(), row->rect().center().y()), row);
     }
 
     // Behaviours no other test saw: the news of a double-click waits for the screen reader, but is
