@@ -152,6 +152,13 @@ public:
         return Label()->buddy() ? QAccessible::Heading : QAccessible::StaticText;
     }
 
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (IsTodaysEntry() && form_->TodaysEntryFocusHidden())
+            state.focused = false;
+        return state;
+    }
+
     QString text(QAccessible::Text kind) const override {
         if (kind != QAccessible::Name)
             return QAccessibleWidget::text(kind);
@@ -308,7 +315,7 @@ public:
         if (index < 0 || index >= childCount())
             return nullptr;
         QAccessible::Id &id = rows_[index];
-        if (!id)
+        if (!id || !QAccessible::accessibleInterface(id)) // none yet, or made anew
             id = QAccessible::registerAccessibleInterface(
                 new RowAccessible(List(), List()->model()->index(index, 0)));
         return QAccessible::accessibleInterface(id);

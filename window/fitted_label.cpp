@@ -45,3 +45,9 @@ void FittedLabel::paintEvent(QPaintEvent *) {
     painter.setFont(font());
     painter.drawText(QPointF(inkBox_.left(), baseline_), text());
 }
+
+// QLabel makes a text control as it first takes the focus, which tells a screen reader that the
+// whole text was replaced, as if typed, just before the focus is told: Orca then takes the focus
+// for one it already has and says nothing. This label draws its own text and needs none.
+void FittedLabel::focusInEvent(QFocusEvent *event) { QFrame::focusInEvent(event); }
+void FittedLabel::focusOutEvent(QFocusEvent *event) { QFrame::focusOutEvent(event); }

@@ -1,9 +1,12 @@
 #include "focus_ring.h"
 
+#include "accessibility.h"
 #include "device_pixels.h"
 
 #include <QAccessible>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -49,12 +52,32 @@ bool FocusRingList::event(QEvent *event) {
     return handled;
 }
 
-// The ring lies outside the rows, which a change of focus repaints.
+// The ring lies outside the rows, which a change of focus repaints. (The focus a click gives is
+// told by the click: mousePressEvent.)
 void FocusRingList::focusInEvent(QFocusEvent *event) {
     QListWidget::focusInEvent(event);
     update();
-    if (QAccessible::isActive())
+    if (QAccessible::isActive() && event->reason() != Qt::MouseFocusReason)
         QMetaObject::invokeMethod(this, &FocusRingList::ReportCurrentRow, Qt::QueuedConnection);
+}
+
+// A click tells the row it makes current a moment later, on a new object (see
+// AnnounceDelayAfterClick), and not as it is pressed.
+void FocusRingList::mousePressEvent(QMouseEvent *event) {
+    pressing_ = true;
+    QListWidget::mousePressEvent(event);
+    pressing_ = false;
+    if (QAccessible::isActive() && hasFocus())
+        QTimer::singleShot(AnnounceDelayAfterClick, this, &FocusRingList::ReportCurrentRowAnew);
+}
+
+void FocusRingList::ReportCurrentRowAnew() {
+    if (!hasFocus() || currentRow() < 0)
+        return;
+    if (QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this))
+        if (QAccessibleInterface *row = list->child(currentRow()))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(row));
+    ReportCurrentRow();
 }
 
 // Reports the focus on the current row after Qt has reported it on the list, so that a screen
@@ -70,9 +93,9 @@ void FocusRingList::ReportCurrentRow() {
 // Qt reports a new current row to a screen reader as focused even while the list does not have
 // the focus: a refresh, which sets the row while today's entry has the focus, would then have
 // the screen reader speak the row, or nothing, instead of today's entry. Only the list with the
-// focus reports its row.
+// focus reports its row, and not while a click is pressed (the click tells it).
 void FocusRingList::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
-    if (hasFocus()) {
+    if (hasFocus() && !pressing_) {
         QListWidget::currentChanged(current, previous);
         return;
     }

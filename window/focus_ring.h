@@ -24,6 +24,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -31,4 +32,7 @@ protected:
 
 private:
     void ReportCurrentRow();
+    void ReportCurrentRowAnew();
+
+    bool pressing_ = false; // a mouse button's press is being handled
 };

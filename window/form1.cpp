@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "entry_text.h"
 #include "entry_tip.h"
 #include "failure_message.h"
@@ -128,6 +129,9 @@ Form1::Form1(schedule::Folder programFolder, TodayFunction today, FailureReport 
     connect(menuAction, &QAction::triggered, this, [this] { ShowMenuFromKeyboard(); });
     addActions({refreshAction_, openScheduleAction_, closeAction, menuAction});
     entryTip_ = new EntryTip(this);
+    afterClick_.setSingleShot(true);
+    afterClick_.setInterval(AnnounceDelayAfterClick);
+    connect(&afterClick_, &QTimer::timeout, this, &Form1::AfterClick);
 }
 
 // One menu for the window's life, made as it is first asked for (nothing of it need wait for the
@@ -184,24 +188,44 @@ void Form1::ApplyScheduleView(const schedule::ScheduleView &view) {
 // After a refresh the keyboard focus is on today's entry, and a screen reader speaks it. A screen
 // reader takes the same object's focus for no news, and its name changing as no news either (Qt
 // does not pass the new name); so today's entry gets a new accessible object, as what it shows
-// is new, and the focus is reported on it. After a double-click the report waits a moment: a
-// screen reader (Orca) answers a mouse button by quietly taking the focused object under the
-// pointer for its own, and would take the new object so before the report, which it would then
-// take for no news.
+// is new, and the focus is reported on it. After a click the report waits a moment
+// (AnnounceDelayAfterClick).
 void Form1::AnnounceTodaysEntry() {
     if (!QAccessible::isActive())
         return;
-    if (announceAfterClick_) {
-        announceAfterClick_ = false;
-        QTimer::singleShot(AnnounceDelayAfterClick, this, &Form1::AnnounceTodaysEntry);
+    if (std::exchange(announceAfterClick_, false)) {
+        newsAfterClick_ = true;
+        afterClick_.start(); // once, however many clicks asked for it meanwhile
         return;
     }
+    TellTodaysEntry();
+}
+
+void Form1::TellTodaysEntry() {
     if (!Label2->hasFocus())
         return; // the focus moved on meanwhile, and was reported where it went
     QAccessible::deleteAccessibleInterface(
         QAccessible::uniqueId(QAccessible::queryAccessibleInterface(Label2)));
     QAccessibleEvent focus(Label2, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+// A click that gives today's entry the focus: Qt tells the focus as the button goes down, and a
+// screen reader (Orca) answering the button takes a focused entry under the pointer for its
+// focus without a word, and then the focus told for no news. For a moment the entry tells a
+// screen reader it has no focus (TodaysEntryFocusHidden), so that it is not taken so; Orca speaks
+// the focus told all the same.
+void Form1::TodaysEntryFocusedByClick() {
+    if (!QAccessible::isActive())
+        return;
+    focusHiddenAfterClick_ = true;
+    afterClick_.start();
+}
+
+void Form1::AfterClick() {
+    focusHiddenAfterClick_ = false;
+    if (std::exchange(newsAfterClick_, false))
+        TellTodaysEntry();
 }
 
 // Where the focus is, told to a screen reader again: after a menu closes without a choice, Qt
@@ -404,6 +428,9 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         return true;
     if (onEntry && event->type() == QEvent::KeyRelease)
         ShowWholeEntryAfterKey(watched == List1, *static_cast<QKeyEvent *>(event));
+    if (watched == Label2 && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        TodaysEntryFocusedByClick();
     if (onEntry && event->type() == QEvent::FocusOut)
         entryTip_->hide();
     // F5 in the open menu refreshes, as the menu shows beside Refresh.

@@ -11,6 +11,7 @@
 #include "schedule_file.h"
 #include "schedule_view.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -67,6 +68,9 @@ public:
 
     // Today's entry, the control a screen reader's refresh action belongs to.
     [[nodiscard]] const QLabel *TodaysEntry() const;
+    // Whether a screen reader is told for a moment that today's entry has no focus, though a
+    // click gave it the focus (see TodaysEntryFocusedByClick).
+    [[nodiscard]] bool TodaysEntryFocusHidden() const { return focusHiddenAfterClick_; }
     // Whether today has an entry that is not empty.
     [[nodiscard]] bool HasTodaysEntry() const { return !todaysEntry_.isEmpty(); }
 
@@ -85,6 +89,9 @@ private:
     [[nodiscard]] schedule::WindowPosition CurrentPosition() const;
     void SavePlace();
     void AnnounceTodaysEntry();
+    void TellTodaysEntry();
+    void TodaysEntryFocusedByClick();
+    void AfterClick();
     void AnnounceFocusAgain();
     QMenu *Menu();
     void ShowMenu(QPoint place);
@@ -124,7 +131,11 @@ private:
     bool refreshOnRelease_ = false;
     // The refresh under way was asked for by a double-click (see AnnounceTodaysEntry).
     bool announceAfterClick_ = false;
-    static constexpr int AnnounceDelayAfterClick = 300; // milliseconds
+    // A moment after a click: the news of a refresh it asked for, and the focus it gave today's
+    // entry shown to a screen reader, wait for it.
+    QTimer afterClick_;
+    bool newsAfterClick_ = false;
+    bool focusHiddenAfterClick_ = false;
     // The menu's action chosen by its key (F5) rather than by the menu itself.
     QAction *chosenByKey_ = nullptr;
 

@@ -426,6 +426,14 @@ class Program:
             return None
         return walk(root or self.accessible())
 
+    def tooltip(self):
+        """The tooltip showing now, or None: one shown before stays in the tree, not showing."""
+        tip = self.find("tool tip")
+        try:
+            return tip if tip and tip.getState().contains(pyatspi.STATE_SHOWING) else None
+        except Exception:  # gone while it was read
+            return None
+
     def close(self, window):
         x("wmctrl", "-i", "-c", window)
         return self.process.wait(timeout=15)
@@ -752,7 +760,7 @@ class EndToEnd(unittest.TestCase):
         self.assertIn(f"プログラムのフォルダー「{program.folder}」", text)
         self.assertEqual(program.dismiss_alert(), 1)
 
-    def test_hovering_shows_the_whole_entry_beside_the_pointer(self):
+    def test_hovering_shows_the_whole_entry_below_it_until_the_pointer_leaves(self):
         long_entry = "7/24(金) オールスター第1戦 札幌ドーム 18:00 試合開始 雨天中止の場合は翌日に順延"
         entries = [f"E{day}" for day in range(183)]
         entries[24] = long_entry
@@ -765,37 +773,49 @@ class EndToEnd(unittest.TestCase):
                 window = program.window()
                 before = set(program.windows())
                 corner_x, corner_y = program.client_corner(window)
+                today = wait_for("today's entry", lambda: program.find("push button"))
                 pointer_x, pointer_y = corner_x + 100 * scale, corner_y + 30 * scale
                 x("xdotool", "mousemove", "--sync", str(pointer_x), str(pointer_y))
-                tip = wait_for("the tooltip", lambda: program.find("tool tip"), timeout=10)
+                tip = wait_for("the tooltip", lambda: program.tooltip(), timeout=10)
                 self.assertIn(long_entry, tip.name)
-                self.assert_beside(program, before, (pointer_x, pointer_y), scale)
-                # A picture of the tooltip beside the window, to look at.
+                shown = self.assert_below(program, before, today, scale)
+                # A picture of the tooltip below the entry, to look at.
                 shot = os.environ.get("SCHEDULE_E2E_SHOTS")
                 if shot:
                     x("import", "-window", "root", "-crop",
                       f"{760 * scale}x{180 * scale}+{corner_x - 10}+{corner_y - 30}",
                       os.path.join(shot, f"tooltip-{scale}.png"))
+                # It stays while the pointer moves onto it and rests there, past the seconds
+                # after which a tooltip of Qt's own goes.
+                tip_x, tip_y, _, _ = program.client_geometry(shown)
+                x("xdotool", "mousemove", "--sync", str(tip_x + 20 * scale), str(tip_y + 4 * scale))
+                time.sleep(12)
+                self.assertIsNotNone(program.tooltip())
                 # The first row, the same entry, has a tooltip of its own.
                 x("xdotool", "mousemove", "0", "0")
-                wait_for("the tooltip to go", lambda: program.find("tool tip") is None)
+                wait_for("the tooltip to go", lambda: program.tooltip() is None)
+                row = program.find("list item", long_entry)
                 # The list's box starts 64 pixels down, 8 in; its first row just below that.
                 pointer_x, pointer_y = corner_x + 60 * scale, corner_y + 72 * scale
                 x("xdotool", "mousemove", "--sync", str(pointer_x), str(pointer_y))
-                tip = wait_for("the row's tooltip", lambda: program.find("tool tip"), timeout=10)
+                tip = wait_for("the row's tooltip", lambda: program.tooltip(), timeout=10)
                 self.assertEqual(tip.name.strip(), long_entry)
-                self.assert_beside(program, before, (pointer_x, pointer_y), scale)
+                self.assert_below(program, before, row, scale)
+                program.key(window, "Escape")
+                wait_for("the tooltip to go with Escape", lambda: program.tooltip() is None)
                 x("xdotool", "mousemove", "0", "0")
                 self.assertEqual(program.close(window), 0)
 
-    def assert_beside(self, program, before, pointer, scale):
-        """The tooltip's window lies just below and right of the pointer, or left of it where
-        the screen ends."""
-        shown = wait_for("the tooltip's window", lambda: set(program.windows()) - before)
-        tip_x, tip_y, width, _ = program.client_geometry(shown.pop())
-        self.assertLess(abs(tip_y - pointer[1]), 40 * scale)
-        self.assertTrue(abs(tip_x - pointer[0]) < 40 * scale or
-                        abs(tip_x + width - pointer[0]) < 40 * scale, (tip_x, pointer[0]))
+    def assert_below(self, program, before, entry, scale):
+        """The tooltip's window lies just below the entry, from its left edge, where the entry
+        stands as a screen reader is told (in the screen's pixels). Gives the window."""
+        shown = wait_for("the tooltip's window", lambda: set(program.windows()) - before).pop()
+        tip_x, tip_y, _, _ = program.client_geometry(shown)
+        extents = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertLessEqual(abs(tip_x - extents.x), 2 * scale, (tip_x, extents.x))
+        self.assertLessEqual(abs(tip_y - (extents.y + extents.height)), 2 * scale,
+                             (tip_y, extents.y, extents.height))
+        return shown
 
     def test_screen_reader_reads_the_window_and_can_refresh(self):
         program = self.program().start("2009-05-01 12:00:00")
@@ -1087,9 +1107,9 @@ class EndToEnd(unittest.TestCase):
     def test_screenshot_shows_the_colours_and_frame(self):
         program = self.program().start("2009-05-01 12:00:00")
         window = program.window()
-        points = [(2, 2), (150, 150), (100, 13), (14, 13)]
+        points = [(2, 2), (190, 140), (100, 13), (14, 13)]
         expected = ["srgb(192,255,192)",  # the window
-                    "srgb(192,255,255)",  # the list, below its rows
+                    "srgb(192,255,255)",  # the list, right of a row's text
                     "srgb(0,0,0)",        # the top frame line
                     "srgb(192,255,192)"]  # its gap for "Today"
         wait_for("the painted window",

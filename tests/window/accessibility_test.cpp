@@ -388,6 +388,69 @@ private slots:
         QCOMPARE(list->childAt(row->rect().center().x(), row->rect().center().y()), row);
     }
 
+    // Opening tells the focus on today's entry and nothing of its text changing: a text changing
+    // on the control with the focus (as one typed) has Orca take that control for its focus
+    // without a word, and then say nothing of the focus itself.
+    void openingTellsNoTextChangingBeforeTheFocus() {
+        ScreenReaderStandIn reader;
+        Fixture f;
+        QVERIFY(f.Open());
+        f.List1()->setFocus(Qt::TabFocusReason);
+        f.Label2()->setFocus(Qt::TabFocusReason);
+        f.today = std::chrono::year{2009} / std::chrono::May / 2;
+        f.form->Refresh();
+        Settle();
+        for (const QAccessible::Event type :
+             {QAccessible::TextInserted, QAccessible::TextRemoved, QAccessible::TextUpdated})
+            QVERIFY2(reader.Of(type).empty(), qPrintable(QString::number(type, 16)));
+        QVERIFY(!reader.Of(QAccessible::Focus).empty());
+    }
+
+    // Orca answers a mouse button by taking a focused object under the pointer for its focus
+    // without a word, and then the focus told on it for no news (the first click into the list
+    // was often silent). A row a click makes current is told a moment later, on a new object, and
+    // not before: into the list from today's entry, then within it. Today's entry, given the
+    // focus by a click, tells a screen reader for that moment that it has none; its focus is told
+    // once, by Qt as the button goes down (Orca speaks it all the same).
+    void aClickIsToldAfterTheClick() {
+        Fixture f;
+        QVERIFY(f.Open());
+        ScreenReaderStandIn reader;
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.List1());
+        for (const int row : {2, 4}) {
+            const QAccessible::Id before = QAccessible::uniqueId(list->child(row));
+            reader.Clear();
+            const QRect shown = f.List1()->visualItemRect(f.List1()->item(row));
+            QTest::mouseClick(f.List1()->viewport(), Qt::LeftButton, {}, shown.center());
+            Settle();
+            const auto told = [&] {
+                return std::ranges::count_if(
+                    reader.Of(QAccessible::Focus),
+                    [&](const ToldEvent &e) { return e.object == f.List1() && e.child == row; });
+            };
+            QCOMPARE(told(), 0);
+            QTRY_COMPARE(told(), 1);
+            QVERIFY(reader.Of(QAccessible::Focus).back().elapsed >= 250);
+            QVERIFY(QAccessible::uniqueId(list->child(row)) != before);
+            QCOMPARE(list->child(row)->text(QAccessible::Name), f.List1()->item(row)->text());
+            QCOMPARE(f.List1()->currentRow(), row);
+        }
+
+        QAccessibleInterface *today = QAccessible::queryAccessibleInterface(f.Label2());
+        const QAccessible::Id before = QAccessible::uniqueId(today);
+        reader.Clear();
+        QTest::mouseClick(f.Label2(), Qt::LeftButton);
+        Settle();
+        QVERIFY(f.Label2()->hasFocus());
+        QVERIFY(!QAccessible::queryAccessibleInterface(f.Label2())->state().focused);
+        QTRY_VERIFY(QAccessible::queryAccessibleInterface(f.Label2())->state().focused);
+        QTest::qWait(AnnounceDelayAfterClick + 100);
+        QCOMPARE(std::ranges::count_if(reader.Of(QAccessible::Focus),
+                                       [&](const ToldEvent &e) { return e.object == f.Label2(); }),
+                 1);
+        QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(f.Label2())), before);
+    }
+
     // Behaviours no other test saw: the news of a double-click waits for the screen reader, but is
     // not told where the focus moved on meanwhile; the entry shown whole by Ctrl+F1 is told once;
     // Space and Return refresh from today's entry only; today's entry is named whole, though it
