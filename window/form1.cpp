@@ -360,6 +360,7 @@ void Form1::contextMenuEvent(QContextMenuEvent *event) {
 // The menu at `place`, until the user chooses or dismisses it.
 void Form1::ShowMenu(QPoint place) {
     chosenByKey_ = nullptr;
+    MakeSelectionReadable(Menu());
     if (Menu()->exec(place))
         return; // the choice speaks for itself
     if (chosenByKey_) {

@@ -207,9 +207,33 @@ FrameLines *MakeLines(QWidget *form, FittedLabel *todaysEntry) {
     return lines;
 }
 
+// The contrast ratio of two colours, from 1 to 21, as WCAG reckons it.
+double ContrastRatio(const QColor &a, const QColor &b) {
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 #include "calendar.xpm"
 
 } // namespace
+
+void MakeSelectionReadable(QWidget *widget) {
+    widget->setPalette(QPalette()); // the user's, as it is now
+    QPalette palette = widget->palette();
+    if (ContrastRatio(palette.color(QPalette::Active, QPalette::Highlight),
+                      palette.color(QPalette::Active, QPalette::HighlightedText)) >= 4.5)
+        return;
+    palette.setColor(QPalette::Highlight, FromBgr(FocusColour));
+    palette.setColor(QPalette::HighlightedText, FromBgr(FocusTextColour));
+    widget->setPalette(palette);
+}
 
 // From the image's own lines: read from a file, the image would have every image plugin Qt has
 // loaded to tell its format.

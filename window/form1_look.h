@@ -27,5 +27,10 @@ struct Form1Controls {
 // The program's icon, a calendar page of 32 x 32 pixels, also the window's.
 [[nodiscard]] QIcon ProgramIcon();
 
+// Gives `widget` (a popup of the window's, in the user's palette) the window's own colours for
+// its selected item where the user's leave that item's text less than 4.5 : 1 to read (Qt's own
+// default does: white on #308CC6, 3.7 : 1), and the user's palette back where it reads well.
+void MakeSelectionReadable(QWidget *widget);
+
 // Gives `form` its size and colour, and its controls and lines, made in the layout's order.
 [[nodiscard]] Form1Controls MakeForm1Look(QWidget *form);

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
+#include <QMenu>
 #include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,7 +58,9 @@ private slots:
 
     // Texts at least 4.5 : 1, the lines, the focus rings and the selected row at least 3 : 1
     // with what they are drawn on, whatever the user's palette: the window keeps its own colours,
-    // for the lines, the focus and the selection too. Figures are printed for the record.
+    // for the lines, the focus and the selection too. The entry shown whole and the menu are in
+    // the user's palette, the menu's chosen item in the window's focus colours where the user's
+    // would not read (Qt's own default). Figures are printed for the record.
     void contrastsStandClear_data() {
         QTest::addColumn<QPalette>("palette");
         QTest::newRow("the default palette") << QPalette();
@@ -132,6 +135,24 @@ private slots:
               ContrastRatio(listFocused.pixelColor(beyondText), base), 3);
         check("the selection, the list not focused",
               ContrastRatio(entryFocused.pixelColor(beyondText), base), 3);
+
+        // The entry shown whole and the menu, in the user's palette.
+        QTest::keyClick(f.List1(), Qt::Key_F1, Qt::ControlModifier);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = ShownToolTip()) != nullptr);
+        const QImage tipImage = tip->grab().toImage();
+        check("the entry shown whole",
+              TextContrast(tipImage, tipImage.rect().adjusted(2, 2, -2, -2)), 4.5);
+        QVERIFY(HideToolTip());
+        QVERIFY(WithModal([&] { QTest::keyClick(f.List1(), Qt::Key_F10, Qt::ShiftModifier); },
+                          [&](QWidget *popup) {
+                              auto *menu = qobject_cast<QMenu *>(popup);
+                              const QImage shown = menu->grab().toImage();
+                              for (QAction *item : menu->actions())
+                                  check(item == menu->activeAction() ? "the menu's chosen item"
+                                                                     : "another item of the menu",
+                                        TextContrast(shown, menu->actionGeometry(item)), 4.5);
+                          }));
     }
 
     // The list's rows never touch, with each Japanese font Debian ships: between the text of one
