@@ -207,7 +207,10 @@ FrameLines *MakeLines(QWidget *form, FittedLabel *todaysEntry) {
     return lines;
 }
 
-// The contrast ratio of two colours, from 1 to 21, as WCAG reckons it.
+#include "calendar.xpm"
+
+} // namespace
+
 double ContrastRatio(const QColor &a, const QColor &b) {
     const auto luminance = [](const QColor &colour) {
         const auto linear = [](double v) {
@@ -219,10 +222,6 @@ double ContrastRatio(const QColor &a, const QColor &b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
-
-#include "calendar.xpm"
-
-} // namespace
 
 void MakeSelectionReadable(QWidget *widget) {
     widget->setPalette(QPalette()); // the user's, as it is now

@@ -7,6 +7,7 @@
 #include <array>
 
 class FittedLabel;
+class QColor;
 class QIcon;
 class QListWidget;
 class QWidget;
@@ -26,6 +27,10 @@ struct Form1Controls {
 
 // The program's icon, a calendar page of 32 x 32 pixels, also the window's.
 [[nodiscard]] QIcon ProgramIcon();
+
+// The contrast ratio of two colours, from 1 to 21, as WCAG reckons it from their relative
+// luminance.
+[[nodiscard]] double ContrastRatio(const QColor &a, const QColor &b);
 
 // Gives `widget` (a popup of the window's, in the user's palette) the window's own colours for
 // its selected item where the user's leave that item's text less than 4.5 : 1 to read (Qt's own

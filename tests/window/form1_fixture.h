@@ -3,7 +3,9 @@
 // Form1 driven in-process on the offscreen platform, with a temporary folder for its files and a
 // date the test sets; and the helpers the window's tests share.
 
+#include "fonts.h"
 #include "form1.h"
+#include "form1_look.h"
 #include "temp_folder.h"
 
 #include <QApplication>
@@ -160,19 +162,29 @@ private:
     int saved_;
 };
 
-// The contrast ratio of two colours, from 1 to 21, as WCAG reckons it from their relative
-// luminance.
-inline double ContrastRatio(const QColor &a, const QColor &b) {
-    const auto luminance = [](const QColor &colour) {
-        const auto linear = [](double v) {
-            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// The Japanese fonts Debian ships, for tests run with each: the test command installs the
+// first two; a test skips the others where they are missing.
+struct JapaneseFont {
+    const char *row;
+    QString family;
+    bool installedByTheTests;
+};
+inline const JapaneseFont JapaneseFonts[] = {{"IPA", QStringLiteral("IPAGothic"), true},
+                                             {"Noto", QStringLiteral("Noto Sans CJK JP"), true},
+                                             {"VL", QStringLiteral("VL Gothic"), false},
+                                             {"Takao", QStringLiteral("TakaoGothic"), false}};
+
+// While it lives, the window's Japanese face is `family`.
+class FontInUse {
+public:
+    explicit FontInUse(const QString &family) {
+        QFont::removeSubstitutions(JapaneseFontFamily);
+        QFont::insertSubstitution(JapaneseFontFamily, family);
+    }
+    ~FontInUse() { Fonts::SubstituteJapaneseGothic(); }
+    FontInUse(const FontInUse &) = delete;
+    FontInUse &operator=(const FontInUse &) = delete;
+};
 
 // The tooltip shown now, or none.
 inline QWidget *ShownToolTip() {

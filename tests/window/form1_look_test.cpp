@@ -161,12 +161,13 @@ private slots:
     // face's characters are taller. Run at a scale of 1, 1.5 and 2.
     void rowsNeverTouch_data() {
         QTest::addColumn<QString>("family");
-        QTest::addColumn<bool>("required"); // installed by the test command
-        QTest::addColumn<int>("rows");      // shown whole at least
-        QTest::newRow("IPA") << u"IPAGothic"_s << true << 7;
-        QTest::newRow("Noto") << u"Noto Sans CJK JP"_s << true << 6;
-        QTest::newRow("VL") << u"VL Gothic"_s << false << 6;
-        QTest::newRow("Takao") << u"TakaoGothic"_s << false << 7;
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<int>("rows"); // shown whole at least
+        for (const JapaneseFont &font : JapaneseFonts) {
+            // Noto's characters are the tallest; VL's come close at a scale of 2.
+            const int rows = font.family == u"IPAGothic" || font.family == u"TakaoGothic" ? 7 : 6;
+            QTest::newRow(font.row) << font.family << font.installedByTheTests << rows;
+        }
     }
 
     void rowsNeverTouch() {
@@ -178,9 +179,7 @@ private slots:
                 QFAIL(qPrintable(family + u" is not installed"_s));
             QSKIP("the font is not installed");
         }
-        QFont::removeSubstitutions(JapaneseFontFamily);
-        QFont::insertSubstitution(JapaneseFontFamily, family);
-        const auto restore = qScopeGuard([] { Fonts::SubstituteJapaneseGothic(); });
+        const FontInUse font(family);
         Fixture f;
         const std::string entry = "5/20(水) 終了（国）gjpqy 18:00";
         QVERIFY(f.OpenWithEntries(std::vector<std::string>(12, entry)));

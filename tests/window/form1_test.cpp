@@ -12,7 +12,6 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -146,11 +145,9 @@ private slots:
     // holds its tallest characters. Run at a scale of 1, 1.5 and 2.
     void theRingsAndLinesCoverNoCharacter_data() {
         QTest::addColumn<QString>("family");
-        QTest::addColumn<bool>("required"); // installed by the test command
-        QTest::newRow("IPA") << u"IPAGothic"_s << true;
-        QTest::newRow("Noto") << u"Noto Sans CJK JP"_s << true;
-        QTest::newRow("VL") << u"VL Gothic"_s << false;
-        QTest::newRow("Takao") << u"TakaoGothic"_s << false;
+        QTest::addColumn<bool>("required");
+        for (const JapaneseFont &font : JapaneseFonts)
+            QTest::newRow(font.row) << font.family << font.installedByTheTests;
     }
 
     void theRingsAndLinesCoverNoCharacter() {
@@ -161,9 +158,7 @@ private slots:
                 QFAIL(qPrintable(family + u" is not installed"_s));
             QSKIP("the font is not installed");
         }
-        QFont::removeSubstitutions(JapaneseFontFamily);
-        QFont::insertSubstitution(JapaneseFontFamily, family);
-        const auto restore = qScopeGuard([] { Fonts::SubstituteJapaneseGothic(); });
+        const FontInUse font(family);
         Fixture f;
         const std::string tall = "5/20(水) 横浜戦 18:00 本拠地（先発 髙橋・山﨑） gjpqy";
         QVERIFY(f.OpenWithEntries({tall, tall, "終了"}));
