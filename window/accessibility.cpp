@@ -135,8 +135,8 @@ class Form1LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
     Q_DECLARE_TR_FUNCTIONS(Form1LabelAccessible)
 
 public:
-    Form1LabelAccessible(QLabel *label, Form1 *form)
-        : QAccessibleWidget(label, QAccessible::StaticText), form_(form) {}
+    explicit Form1LabelAccessible(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
@@ -154,7 +154,7 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (IsTodaysEntry() && form_->TodaysEntryFocusHidden())
+        if (IsTodaysEntry() && Form()->TodaysEntryFocusHidden())
             state.focused = false;
         return state;
     }
@@ -195,7 +195,7 @@ public:
         if (!IsRefresh(name))
             return;
         // After the screen reader's call has returned: a failure shows a modal message box.
-        QMetaObject::invokeMethod(form_, &Form1::Refresh, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(Form(), &Form1::Refresh, Qt::QueuedConnection);
     }
 
 protected:
@@ -205,15 +205,16 @@ protected:
     QString Language() const override {
         if (!IsTodaysEntry())
             return u"en"_s;
-        return form_->HasTodaysEntry() ? u"ja"_s : TranslatedLanguage();
+        return Form()->HasTodaysEntry() ? u"ja"_s : TranslatedLanguage();
     }
 
 private:
     QLabel *Label() const { return static_cast<QLabel *>(widget()); }
-    bool IsTodaysEntry() const { return widget() == form_->TodaysEntry(); }
+    // The window, asked for at each call: as the window is destroyed, Qt tells a screen reader of
+    // the focus leaving its controls after the window has stopped being a Form1.
+    Form1 *Form() const { return qobject_cast<Form1 *>(widget()->parentWidget()); }
+    bool IsTodaysEntry() const { return Form() && widget() == Form()->TodaysEntry(); }
     bool IsRefresh(const QString &name) const { return IsTodaysEntry() && name == pressAction(); }
-
-    Form1 *form_;
 };
 
 // The entry shown whole from the keyboard, read as the tooltip it looks like: Orca reads a tooltip
@@ -354,9 +355,8 @@ QAccessibleInterface *MakeAccessible(const QString &className, QObject *object) 
         return new EntryTipAccessible(tip);
     if (auto *list = dynamic_cast<FocusRingList *>(object))
         return new ListAccessible(list);
-    auto *form = qobject_cast<Form1 *>(object->parent());
-    if (className == u"QLabel" && form)
-        return new Form1LabelAccessible(static_cast<QLabel *>(object), form);
+    if (className == u"QLabel" && qobject_cast<Form1 *>(object->parent()))
+        return new Form1LabelAccessible(static_cast<QLabel *>(object));
     return nullptr;
 }
 

@@ -738,6 +738,19 @@ class EndToEnd(unittest.TestCase):
                 self.assertEqual(shown[-1], "10/6(火) 最終戦 大阪戦 18:00 本拠地")
                 self.assertEqual(program.close(window), 0)
 
+    def test_a_short_euc_jp_file_and_utf8_cut_short_show_their_text(self):
+        """Files the first decoder to accept them read as other text: a one-line EUC-JP schedule
+        (also valid Shift_JIS), and UTF-8 cut inside its last character (also valid Shift_JIS)."""
+        entry = "4/12(日) 大阪戦 13:00 敵地"
+        for schedule, shown in ((("7/21(火) 試合なし" + "\r\n").encode("euc_jp"), "7/21(火) 試合なし"),
+                                (entry.encode("utf-8")[:-1], entry[:-1] + "\uFFFD")):
+            with self.subTest(shown=shown):
+                program = self.program(schedule).start("2009-04-07 12:00:00")
+                window = program.window()
+                today = wait_for("today's entry", lambda: program.find("push button"))
+                self.assertEqual(today.name, shown)
+                self.assertEqual(program.close(window), 0)
+
     def test_a_document_that_is_no_text_is_named_as_such(self):
         # A word processor's document saved under the schedule's name.
         program = self.program(b"PK\x03\x04\x14\x00\x00\x00\x08\x00" + b"\x00" * 64).start(
