@@ -8,7 +8,8 @@
 // bench/japanese_lines.py collects such lines from the Japanese message catalogues installed on
 // the machine; any UTF-8 text will do. Lines with control characters (which show as U+FFFD) are
 // left out. Code page 932 is also tried with the lines' katakana in half-width form, as old
-// Windows schedules write it: each line so, and the katakana words of each line alone.
+// Windows schedules write it: each line so, and the katakana words of each line alone; EUC-JP
+// and UTF-8, which have them too but seldom hold them, the same way.
 
 #include "decode_text.h"
 #include "failure.h"
@@ -49,10 +50,13 @@ const Target Targets[] = {
     {"Shift_JIS, half-width only", "windows-932", "", TextEncoding::Cp932,
      Form::HalfWidthKatakanaOnly},
     {"EUC-JP", "EUC-JP", "", TextEncoding::EucJp},
+    {"EUC-JP, half-width kana", "EUC-JP", "", TextEncoding::EucJp, Form::HalfWidthKatakana},
+    {"EUC-JP, half-width only", "EUC-JP", "", TextEncoding::EucJp, Form::HalfWidthKatakanaOnly},
     {"ISO-2022-JP", "ISO-2022-JP", "", TextEncoding::Iso2022Jp},
     {"UTF-16LE without BOM", "UTF-16LE", "", TextEncoding::Utf16LittleEndian},
     {"UTF-16BE without BOM", "UTF-16BE", "", TextEncoding::Utf16BigEndian},
     {"UTF-8 without BOM", "UTF-8", "", TextEncoding::Utf8},
+    {"UTF-8, half-width only", "UTF-8", "", TextEncoding::Utf8, Form::HalfWidthKatakanaOnly},
 };
 
 // The katakana of U+30A1 to U+30F6, then ー and ・, and their half-width forms.

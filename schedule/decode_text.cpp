@@ -713,8 +713,7 @@ Reading ChooseReading(std::string_view rest, const std::vector<Reading> &possibl
     bool plausible = false;
     for (const Reading reading : possible) {
         std::string read = WithoutCharactersOfNoText(Reader(reading, rest, source).Read(rest));
-        const bool halfWidthWritten = reading == Reading::Cp932 || reading == Reading::Iso2022Jp;
-        const Plausibility judged = JudgeAsJapanese(read, halfWidthWritten);
+        const Plausibility judged = JudgeAsJapanese(read);
         const long cost = judged.cost - (reading == Reading::Cp932 ? CodePage932Margin : 0);
         if (lowest && cost >= *lowest)
             continue;

@@ -17,7 +17,8 @@
 //    most that starts no character in it (code page 932, UTF-8, EUC-JP, and ISO-2022-JP where an
 //    escape sequence selects a Japanese set), is read, and the reading most plausible as Japanese
 //    text wins (plausibility.h: U+FFFD, other scripts, rare kanji, half-width katakana out of place
-//    cost; kana, common kanji, katakana as old Windows schedules write it gain). Code page 932, the
+//    cost; kana, common kanji, half-width katakana in words, as old Windows schedules write them,
+//    gain). Code page 932, the
 //    schedule's own encoding, wins a close race too. Where no encoding is possible and NUL bytes
 //    are there, the file is no text (a document of another kind); else code page 932 is read.
 //    Chinese and Korean text that is valid EUC-JP (its kanji rare, no kana among them) is no text.

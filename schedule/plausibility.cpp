@@ -18,7 +18,11 @@ namespace {
 constexpr long Common = 0;
 constexpr long Uncommon = 10;
 constexpr long Rare = 20;    // Latin-1, Greek, Cyrillic; a kanji of level 1 beyond the school's
-constexpr long Foreign = 30; // other scripts, rarer kanji; misplaced half-width katakana
+constexpr long Foreign = 30; // other scripts, rarer kanji; a lone half-width katakana among kanji
+// Half-width katakana in an order no katakana word has: what a wrong reading makes of the bytes
+// of kana and kanji (each of EUC-JP's hiragana read as code page 932 is ､ and a half-width
+// character), never a word.
+constexpr long NoWordHasIt = 100;
 constexpr long Damage = DamageCost; // U+FFFD
 
 constexpr char32_t FirstKanji = 0x4E00, LastKanji = 0x9FFF; // CJK Unified Ideographs
@@ -179,20 +183,14 @@ constexpr long HalfWidthWeights[] = {-30, -20, -20, -30, -42, -71, 17, 9,   -17,
                                      -7,  -40, 10,  17,  28,  19,  21, 0,   31,  17, 20};
 static_assert(std::size(HalfWidthWeights) == 63);
 
-// What half-width katakana costs in its place: `run` is the whole run of half-width characters
-// it stands in, `at` its place there, `besideFullWidth` whether the run has a full-width
-// character on either side. Katakana as old Windows schedules write it ("ﾅｲﾀｰ ｶﾝｾﾝ") costs less
+// What half-width katakana costs after `before`, the half-width character before it in its run
+// (0 where it begins one). Katakana as old Windows schedules write it ("ﾅｲﾀｰ ｶﾝｾﾝ") costs less
 // than nothing, EUC-JP read as code page 932 more.
-long HalfWidthCost(std::u32string_view run, std::size_t at, bool besideFullWidth) {
-    const char32_t c = run[at];
-    const char32_t before = at > 0 ? run[at - 1] : 0;
-    // A lone one beside full-width characters is what a wrong reading leaves between kanji.
-    if (run.size() == 1 && besideFullWidth)
-        return Foreign;
-    if (at == 0 && (c == Voiced || c == SemiVoiced || (c >= SmallA && c <= LongMark)))
-        return Foreign; // a mark, small kana or long mark cannot begin a word
-    if (at > 0 && !MayFollow(before, c))
-        return Foreign;
+long HalfWidthCost(char32_t before, char32_t c) {
+    if (before == 0 && (c == Voiced || c == SemiVoiced || (c >= SmallA && c <= LongMark)))
+        return NoWordHasIt; // a mark, small kana or long mark cannot begin a word
+    if (before != 0 && !MayFollow(before, c))
+        return NoWordHasIt;
     return -HalfWidthWeights[c - 0xFF61];
 }
 
@@ -236,16 +234,17 @@ char32_t Decode(std::string_view text, std::size_t at, std::size_t &length) {
 
 bool IsUnlikelyInJapanese(char32_t c) { return CharacterCost(c) >= Foreign; }
 
-Plausibility JudgeAsJapanese(std::string_view text, bool halfWidthKatakanaWritten) {
+Plausibility JudgeAsJapanese(std::string_view text) {
     Plausibility judged;
-    std::u32string run; // half-width katakana, judged together once the run ends
-    char32_t beforeRun = 0;
+    // A run of half-width characters: its first is judged once the run ends, because a lone one
+    // beside full-width characters is what a wrong reading leaves between kanji.
+    std::size_t runLength = 0;
+    char32_t firstOfRun = 0, beforeRun = 0;
     const auto endRun = [&](char32_t after) {
-        const bool besideFullWidth = IsFullWidthJapanese(beforeRun) || IsFullWidthJapanese(after);
-        for (std::size_t at = 0; at < run.size(); ++at)
-            judged.cost +=
-                halfWidthKatakanaWritten ? HalfWidthCost(run, at, besideFullWidth) : Rare;
-        run.clear();
+        const bool lone =
+            runLength == 1 && (IsFullWidthJapanese(beforeRun) || IsFullWidthJapanese(after));
+        judged.cost += lone ? Foreign : HalfWidthCost(0, firstOfRun);
+        runLength = 0;
     };
     char32_t before = 0;
     for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
@@ -254,17 +253,21 @@ Plausibility JudgeAsJapanese(std::string_view text, bool halfWidthKatakanaWritte
         judged.replacements += c == 0xFFFD;
         judged.kana += (c >= 0x3041 && c <= 0x30FA) || (c >= 0xFF66 && c <= 0xFF9D);
         if (IsHalfWidthKatakana(c)) {
-            if (run.empty())
+            if (runLength == 0) {
+                firstOfRun = c;
                 beforeRun = before;
-            run += c;
+            } else {
+                judged.cost += HalfWidthCost(before, c);
+            }
+            ++runLength;
         } else {
-            if (!run.empty())
+            if (runLength > 0)
                 endRun(c);
             judged.cost += CharacterCost(c);
         }
         before = c;
     }
-    if (!run.empty())
+    if (runLength > 0)
         endRun(0);
     return judged;
 }

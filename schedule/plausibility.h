@@ -22,10 +22,10 @@ struct Plausibility {
     std::size_t kana = 0;         // hiragana and katakana among them, full- or half-width
 };
 
-// Judges valid UTF-8 text. `halfWidthKatakanaWritten`: whether the encoding it was read from is
-// one that Japanese text was written in with half-width katakana (code page 932: old Windows
-// schedules), rather than one that has them but where they are seldom seen (EUC-JP, UTF-8).
-[[nodiscard]] Plausibility JudgeAsJapanese(std::string_view text, bool halfWidthKatakanaWritten);
+// Judges valid UTF-8 text. Half-width katakana are judged by their place whatever the encoding
+// they were read from: in code page 932 old Windows schedules hold them, in EUC-JP and UTF-8 they
+// are seldom seen, but where they are, they too stand in words.
+[[nodiscard]] Plausibility JudgeAsJapanese(std::string_view text);
 
 // Whether Japanese text seldom or never holds the character (another script, a rare block), by
 // itself: half-width katakana are judged in their place, by JudgeAsJapanese.

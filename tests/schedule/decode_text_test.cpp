@@ -407,6 +407,15 @@ TEST(DecodeText, TheMostPlausibleReadingWins) {
         {"試合なし", "EUC-JP", TextEncoding::EucJp},
         {"休み", "EUC-JP", TextEncoding::EucJp},
         {"ナイター", "EUC-JP", TextEncoding::EucJp},
+        // Read as code page 932, each hiragana is ､ and a half-width character: ､ｪﾋﾟ, no word.
+        {"8/15 お盆", "EUC-JP", TextEncoding::EucJp},
+        {"雨", "EUC-JP", TextEncoding::EucJp},
+        // Half-width katakana are words in EUC-JP and UTF-8 too, not the kanji or half-width
+        // katakana that code page 932 or EUC-JP make of their bytes.
+        {"ﾅｲﾀｰ", "EUC-JP", TextEncoding::EucJp},
+        {"ﾃﾞｰｹﾞｰﾑ 13:00", "EUC-JP", TextEncoding::EucJp},
+        {"ｷｰ", "UTF-8", TextEncoding::Utf8},
+        {"ｱｸｾｽ", "UTF-8", TextEncoding::Utf8},
         {"ﾅｲﾀｰ ｶﾝｾﾝ", "CP932", TextEncoding::Cp932},
         {"ｵｰﾙｽﾀｰｹﾞｰﾑ", "CP932", TextEncoding::Cp932},
         {"ﾁｬﾝﾈﾙ 3", "CP932", TextEncoding::Cp932},

@@ -1,0 +1,130 @@
+// How long the decoding rule takes, and how much memory, for files at the 16 MiB limit of every
+// kind, beside a floor measured in the same run: the same size of code page 932 text converted to
+// UTF-8 by one iconv call. Each file is decoded in a process of its own, so that each peak of
+// resident memory is that file's alone.
+//
+//   largest_files
+
+#include "decode_text.h"
+#include "failure.h"
+#include "schedule_file.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <iconv.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t Size = schedule::ScheduleFileLimit;
+
+// `unit` over and over, up to Size bytes.
+std::string Repeated(std::string_view unit) {
+    std::string bytes;
+    bytes.reserve(Size);
+    while (bytes.size() + unit.size() <= Size)
+        bytes += unit;
+    return bytes;
+}
+
+std::string Random() {
+    std::string bytes(Size, '\0');
+    std::uint32_t state = 12345;
+    for (char &byte : bytes) {
+        state = state * 1103515245 + 12345;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// 4/7(火) 開幕戦 東京戦 18:00 本拠地, in each encoding.
+constexpr std::string_view Cp932Line = "4/7(\x89\xce) \x8a\x4a\x96\x8b\x90\xed \x93\x8c\x8b\x9e"
+                                       "\x90\xed 18:00 \x96\x7b\x8b\x92\x92\x6e\r\n";
+constexpr std::string_view EucJpLine = "4/7(\xb2\xd0) \xb3\xab\xcb\xeb\xc0\xef \xc5\xec\xb5\xfe"
+                                       "\xc0\xef 18:00 \xcb\xdc\xb5\xf2\xc3\xcf\r\n";
+constexpr std::string_view Utf8Line = "4/7(火) 開幕戦 東京戦 18:00 本拠地\r\n";
+
+struct Kind {
+    const char *name;
+    std::function<std::string()> bytes;
+};
+
+const Kind Kinds[] = {
+    {"ASCII", [] { return Repeated("A"); }},
+    {"code page 932 schedule", [] { return Repeated(Cp932Line); }},
+    {"EUC-JP schedule", [] { return Repeated(EucJpLine); }},
+    {"UTF-8 schedule", [] { return Repeated(Utf8Line); }},
+    {"UTF-16LE schedule",
+     [] {
+         return Repeated(std::string_view("4\0/\0"
+                                          "7\0 \0\x66\x6b\r\0\n\0",
+                                          14));
+     }},
+    {"half-width katakana only", [] { return Repeated("\xc5\xb2\xc0\xb0"); }}, // ﾅｲﾀｰ
+    {"one half-width katakana", [] { return Repeated("\xb1"); }},              // ｱｱｱ...
+    {"random bytes (refused)", Random},
+    {"NUL bytes (refused)", [] { return std::string(Size, '\0'); }},
+};
+
+long PeakKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs `work` on the bytes in a child process; prints the time it took and the peak.
+void Measure(const char *name, const std::function<std::string()> &bytes,
+             const std::function<std::string(const std::string &)> &work) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string input = bytes();
+        const long before = PeakKiB();
+        const auto start = std::chrono::steady_clock::now();
+        const std::string result = work(input);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("%-28s %-10s %8.3f s %8.1f MB %8.1f MB\n", name, result.c_str(), took.count(),
+                    PeakKiB() / 1024.0, (PeakKiB() - before) / 1024.0);
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+std::string Decode(const std::string &bytes) {
+    try {
+        return schedule::EncodingName(schedule::DecodeText(bytes, "nittei.txt").encoding);
+    } catch (const schedule::Failure &) {
+        return "refused";
+    }
+}
+
+// One iconv call over the whole text, as a reader that knew the encoding would.
+std::string ConvertOnce(const std::string &bytes) {
+    iconv_t cd = ::iconv_open("UTF-8", "CP932");
+    std::string out(bytes.size() * 3, '\0');
+    char *inNext = const_cast<char *>(bytes.data()); // iconv reads it only
+    std::size_t inLeft = bytes.size();
+    char *outNext = out.data();
+    std::size_t outLeft = out.size();
+    ::iconv(cd, &inNext, &inLeft, &outNext, &outLeft);
+    ::iconv_close(cd);
+    return out.size() - outLeft > 0 ? "(iconv)" : "(nothing)";
+}
+
+} // namespace
+
+int main() {
+    std::printf("%-28s %-10s %10s %11s %11s\n", "16 MiB of", "read as", "time", "peak", "added");
+    Measure(
+        "floor: code page 932, iconv", [] { return Repeated(Cp932Line); }, ConvertOnce);
+    for (const Kind &kind : Kinds)
+        Measure(kind.name, kind.bytes, Decode);
+    return 0;
+}
