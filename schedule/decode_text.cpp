@@ -683,7 +683,7 @@ constexpr long CodePage932Margin = 40;
 // are often valid EUC-JP, read as kanji: with twenty characters beyond ASCII or more (U+FFFD
 // aside, which FewEnough judges), not one of them kana, and more than this cost on average
 // (JudgeAsJapanese's tenths), a text is taken for one of those. Measured on files of 10 lines of
-// the machine's Chinese and Korean messages: 98 % and 95 % are refused so, and no file of
+// the machine's Chinese and Korean messages: 99 % and 97 % are refused, and no file of
 // bench/encoding_survey's Japanese is.
 constexpr long MostCostWithoutKana = 4;
 constexpr std::size_t FewestCharactersJudged = 20;
