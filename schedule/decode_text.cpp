@@ -320,6 +320,80 @@ std::optional<std::size_t> OtherOrderAscii(std::string_view bytes, TextEncoding 
     return std::nullopt;
 }
 
+// How much more plausible than the text as it stands a shifted reading must be (below). Measured
+// on bench/encoding_survey's lines in UTF-16 files of 1 to 3 lines, with CR LF and with LF alone:
+// no whole file reads 5 points more plausible shifted; of those with a byte added or lost in the
+// first line, all but 0.3 % of the 2-line files and 0.01 % of the 3-line files are refused.
+constexpr long ShiftedMargin = 60;
+
+// The character that the other alignment makes of one byte of a CR LF (0D 00 0A 00 little endian
+// at `at`, or 00 0D 00 0A big endian) and the byte beside it: U+xx0D from the little-endian CR and
+// the byte before it, U+xx0A from the big-endian LF and the byte after it. Nothing where the CR LF
+// is cut off by the file's start or end.
+std::optional<char32_t> CharacterOfHalfALineEnd(std::string_view bytes, std::size_t at,
+                                                bool little) {
+    if (little)
+        return at > 0
+                   ? std::optional(char32_t(static_cast<unsigned char>(bytes[at - 1])) << 8 | 0x0D)
+                   : std::nullopt;
+    return at + 4 < bytes.size()
+               ? std::optional(char32_t(static_cast<unsigned char>(bytes[at + 4])) << 8 | 0x0A)
+               : std::nullopt;
+}
+
+// Whether a byte was added or lost before the first line end. Every line end after it then stands
+// in the other byte order, and the file looks like UTF-16 of that order, whose characters but
+// ASCII and kana read as others ("4/8(水)" as "㐀⼸(4氩"). Read from its second byte in the other
+// order, such a file is its own text again but for its first characters, and far more plausible
+// (JudgeAsJapanese) than as it stands; whole UTF-16 so read keeps nothing but its ASCII. A CR LF
+// whole in one reading that the other cuts, making a character of its CR or LF that Japanese text
+// does not hold, counts as damage in the other. (」 U+300D before an LF alone makes the same bytes
+// as a CR LF one byte off, and is no evidence.) The first lines are judged: the shift is in the
+// first.
+bool ShiftedBeforeItsFirstLineEnd(std::string_view bytes, TextEncoding order,
+                                  const std::filesystem::path &source) {
+    constexpr std::size_t Judged = 4096;
+    if (bytes.size() < 4)
+        return false;
+    const std::size_t length = std::min(Judged, (bytes.size() - 1) & ~std::size_t(1));
+    const bool little = order == TextEncoding::Utf16LittleEndian;
+    const TextEncoding other =
+        little ? TextEncoding::Utf16BigEndian : TextEncoding::Utf16LittleEndian;
+    long asItStands = JudgeAsJapanese(ConvertUtf16(bytes.substr(0, length), order, source)).cost;
+    long shifted = JudgeAsJapanese(ConvertUtf16(bytes.substr(1, length), other, source)).cost;
+    const std::string_view littlePair("\r\0\n\0", 4), bigPair("\0\r\0\n", 4);
+    const auto pairAt = [&](std::size_t at, std::string_view pair) {
+        return at + pair.size() <= bytes.size() && bytes.substr(at, pair.size()) == pair;
+    };
+    // A CR alone before a character U+xx0A is no line end any editor writes. An LF alone after
+    // U+xx0D is, where that is 」 or another character Japanese text holds: it counts where the
+    // character is not one, or where every line end is one (a whole file's lines all ending so).
+    const auto cutBadly = [&](std::size_t at, bool littleLineEnd) {
+        const std::optional<char32_t> made = CharacterOfHalfALineEnd(bytes, at, littleLineEnd);
+        return !made || !littleLineEnd || IsUnlikelyInJapanese(*made);
+    };
+    std::size_t lineEnds = 0, cut = 0, cutPlausibly = 0;
+    for (std::size_t at = 0; at < length; ++at) {
+        lineEnds += at % 2 == 0 && Utf16LineEnd(bytes, at) == order;
+        // A CR LF of this order at an even offset, or of the other at an odd one; the same bytes
+        // are both where the characters beside them are ASCII.
+        const bool own = at % 2 == 0 && pairAt(at, little ? littlePair : bigPair) &&
+                         !(at > 0 && pairAt(at - 1, little ? bigPair : littlePair));
+        const bool others = at % 2 == 1 && pairAt(at, little ? bigPair : littlePair) &&
+                            !pairAt(at + 1, little ? littlePair : bigPair);
+        if (own && cutBadly(at, little))
+            shifted += DamageCost;
+        cut += others;
+        if (others && cutBadly(at, !little))
+            asItStands += DamageCost;
+        else if (others)
+            ++cutPlausibly;
+    }
+    if (cut >= 2 && cut == lineEnds)
+        asItStands += DamageCost * static_cast<long>(cutPlausibly);
+    return shifted + ShiftedMargin < asItStands;
+}
+
 // UTF-16 text, its line ends whole. A byte added or lost (a stray NUL put in, a file cut and
 // joined) shifts every unit after it by one byte: the rest would read as other characters, with no
 // error, so that is no text from the line where it happens on. It shows at the next line end, now
@@ -330,6 +404,8 @@ std::optional<std::size_t> OtherOrderAscii(std::string_view bytes, TextEncoding 
 // characters stand in the other byte order than the rest (OtherOrderAscii).
 DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
                         const std::filesystem::path &source) {
+    if (ShiftedBeforeItsFirstLineEnd(bytes, order, source))
+        ThrowNotText(source, bytes, 0);
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
         const std::optional<TextEncoding> lineEnd = Utf16LineEnd(bytes, i);
         if (lineEnd && (i % 2 == 1) == (lineEnd == order)) {

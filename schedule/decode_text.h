@@ -8,8 +8,10 @@
 // 2. NUL bytes where the file's structure is UTF-16's: two line ends or more that stand as units of
 //    one byte order (a stray NUL makes one at most), or without them, more than half of the units
 //    ASCII characters with their NUL on one side (two at least). UTF-16 in which a byte was added
-//    or lost, which shifts every unit after it, is no text (NotText) from the line where it shows.
-//    Otherwise each NUL is U+FFFD, and the rest is decided without the NUL bytes.
+//    or lost, which shifts every unit after it, is no text (NotText) from the line where it shows;
+//    before the first line end, from the first line, where the text read from its second byte in
+//    the other byte order is far more plausible than as it stands. Otherwise each NUL is U+FFFD,
+//    and the rest is decided without the NUL bytes.
 // 3. Only 7-bit bytes: ISO-2022-JP where an escape sequence selects a Japanese character set,
 //    else ASCII, taken as it is without any converter.
 // 4. Well-formed UTF-8 with kana or kanji (U+3000 to U+9FFF) that is no valid EUC-JP: UTF-8.
@@ -18,10 +20,10 @@
 //    escape sequence selects a Japanese set), is read, and the reading most plausible as Japanese
 //    text wins (plausibility.h: U+FFFD, other scripts, rare kanji, half-width katakana out of place
 //    cost; kana, common kanji, half-width katakana in words, as old Windows schedules write them,
-//    gain). Code page 932, the
-//    schedule's own encoding, wins a close race too. Where no encoding is possible and NUL bytes
-//    are there, the file is no text (a document of another kind); else code page 932 is read.
-//    Chinese and Korean text that is valid EUC-JP (its kanji rare, no kana among them) is no text.
+//    gain). Code page 932, the schedule's own encoding, wins a close race too. Where no encoding is
+//    possible and NUL bytes are there, the file is no text (a document of another kind); else code
+//    page 932 is read. Chinese and Korean text that is valid EUC-JP (its kanji rare, no kana among
+//    them) is no text.
 //
 // The converters: code page 932 the C library's, with the NEC and IBM rows; EUC-JP ICU's, with JIS
 // X 0212 and the rows Windows and nkf write, else the C library's EUC-JP-MS, as GLib's programs

@@ -693,6 +693,47 @@ TEST(DecodeText, AByteAddedToOrLostFromUtf16IsNoTextFromItsLine) {
 // No text: NUL bytes in what no encoding reads (a word processor's document, a picture), zeros
 // where a crash left them, or much of a file that reads as no character. The failure names the
 // line where it starts.
+// A byte added or lost before the first line end leaves every line end after it in the other byte
+// order: the file looks like whole UTF-16 of that order, its ASCII and kana right and its kanji
+// other kanji. It is no text, at any place in that line, never other text shown; whole, the same
+// texts read as written, also one whose lines end in 」 (U+300D) before a line end of LF alone
+// (the bytes of a CR LF of the other order one byte off).
+TEST(DecodeText, AByteAddedOrLostBeforeTheFirstLineEndIsNoText) {
+    const struct {
+        const char *text;
+        std::uintmax_t line; // where refused; 0: wherever the damage first shows
+    } files[] = {
+        {"4/8(水) 東京戦 18:00\r\n4/9(木) 休み\r\n", 1},
+        {"オールスター戦\r\nオールスター戦\r\n", 1},
+        {"雨天中止\r\n移動日\r\n", 1},
+        {"ﾅｲﾀｰ\r\nﾅｲﾀｰ\r\n", 0},
+        {"「開幕戦」\n4/8 東京\n「休み」\n4/9 大阪\n", 0},
+    };
+    for (const auto &f : files) {
+        for (const char *order : {"UTF-16LE", "UTF-16BE"}) {
+            SCOPED_TRACE(std::string(order) + ": " + f.text);
+            const std::string bytes = *Encode(order, f.text);
+            EXPECT_EQ(Decode(bytes).text, f.text);
+            const bool little = std::string_view(order) == "UTF-16LE";
+            const std::size_t firstLineEnd =
+                std::min(bytes.find(little ? std::string("\n\0", 2) : std::string("\0\n", 2)),
+                         bytes.find(little ? std::string("\r\0", 2) : std::string("\0\r", 2)));
+            for (const std::size_t at : {std::size_t{1}, std::size_t{3}, firstLineEnd / 2 | 1}) {
+                SCOPED_TRACE(at);
+                for (const std::string &changed : {bytes.substr(0, at) + bytes.substr(at + 1),
+                                                   bytes.substr(0, at) + '\0' + bytes.substr(at)}) {
+                    const auto failure =
+                        ExpectFailure([&] { (void)Decode(changed); }, FailureKind::NotText);
+                    ASSERT_TRUE(failure);
+                    if (f.line != 0) {
+                        EXPECT_EQ(failure->line, f.line);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DecodeText, WhatIsMostlyNoCharacterIsNoText) {
     std::string random;
     std::uint32_t state = 12345;
