@@ -322,8 +322,8 @@ std::optional<std::size_t> OtherOrderAscii(std::string_view bytes, TextEncoding 
 
 // How much more plausible than the text as it stands a shifted reading must be (below). Measured
 // on bench/encoding_survey's lines in UTF-16 files of 1 to 3 lines, with CR LF and with LF alone:
-// no whole file reads 5 points more plausible shifted; of those with a byte added or lost in the
-// first line, all but 0.3 % of the 2-line files and 0.01 % of the 3-line files are refused.
+// no whole file reads more than 4.4 points more plausible shifted; of the 2- and 3-line files with
+// a byte added or lost at a random place of the first line, 1 % are still taken for whole text.
 constexpr long ShiftedMargin = 60;
 
 // The character that the other alignment makes of one byte of a CR LF (0D 00 0A 00 little endian
