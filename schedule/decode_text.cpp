@@ -705,10 +705,26 @@ private:
     bool eucJpMs_ = false;
 };
 
+// The bytes before a UTF-8 character cut short at their end (a copy that stopped short): its lead
+// and what follows are the start of a well-formed character.
+std::string_view WithoutCharacterCutShort(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const std::string_view last = bytes.substr(bytes.size() - back);
+        if ((static_cast<unsigned char>(last[0]) & 0xC0) == 0x80)
+            continue; // a continuation byte: the lead is further back
+        std::size_t subpart = 1;
+        if (IsEightBit(last[0]) && Utf8CharacterLength(last, &subpart) == 0 && subpart == back)
+            return bytes.substr(0, bytes.size() - back);
+        break;
+    }
+    return bytes;
+}
+
 // The readings that the bytes (without NUL bytes) may have: those whose structure leaves few
-// enough pieces that start no character. Valid UTF-8 with kana or kanji in it is UTF-8 alone,
-// unless it is valid EUC-JP too (short EUC-JP sometimes is): no other text is. `leastDamaged` is
-// the reading with the fewest such pieces, for bytes that none reads.
+// enough pieces that start no character. Valid UTF-8 with kana or kanji in it, also with its last
+// character cut short at the end (a copy that stopped short), is UTF-8 alone, unless it is valid
+// EUC-JP too (short EUC-JP sometimes is): no other text is. `leastDamaged` is the reading with the
+// fewest such pieces, for bytes that none reads.
 struct PossibleReadings {
     std::vector<Reading> readings; // in Reading's order
     Reading leastDamaged = Reading::Cp932;
@@ -716,7 +732,9 @@ struct PossibleReadings {
 
 PossibleReadings FindPossibleReadings(std::string_view rest, bool japaneseEscape, bool hasNul) {
     const Structure utf8 = LookAsUtf8(rest), eucJp = LookAsEucJp(rest);
-    if (utf8.damaged == 0 && utf8.kana && !japaneseEscape && eucJp.damaged > 0)
+    const std::string_view whole = WithoutCharacterCutShort(rest);
+    const Structure wholeUtf8 = whole.size() < rest.size() ? LookAsUtf8(whole) : utf8;
+    if (wholeUtf8.damaged == 0 && wholeUtf8.kana && !japaneseEscape && eucJp.damaged > 0)
         return {{Reading::Utf8}, Reading::Utf8};
     // ISO-2022-JP is 7-bit: a few bytes beyond that are damage (a byte put in, a word in another
     // encoding pasted in). Without an escape sequence to a Japanese set it is none.

@@ -328,7 +328,6 @@ TEST(DecodeText, Utf8IsCheckedByTheUnicodeRules) {
         {"surrogate", "\xED\xA0\x80", R + R + R},
         {"above U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
         {"lead bytes F5 to F7", "\xF5\x80\x80\x80\xF6\xF7", R + R + R + R + R + R},
-        {"cut short", "\xE4\xBB", R}, // one character, one U+FFFD
     };
     const std::string longer = Filler + Filler + Filler;
     for (const auto &c : cases) {
@@ -336,6 +335,11 @@ TEST(DecodeText, Utf8IsCheckedByTheUnicodeRules) {
         EXPECT_EQ(Decode(Bom + longer + c.bytes).text, longer + c.text);
         EXPECT_NE(Decode("今日" + longer + c.bytes).encoding, TextEncoding::Utf8);
     }
+    // Cut short at the end of the file, one character is one U+FFFD; the rest is still UTF-8 (a
+    // copy that stopped short). Cut short before the end, it is not.
+    EXPECT_EQ(Decode(Bom + longer + "\xE4\xBB").text, longer + R);
+    EXPECT_EQ(Decode("今日" + longer + "\xE4\xBB").text, "今日" + longer + R);
+    EXPECT_NE(Decode("今日" + longer + "\xE4\xBB" + longer).encoding, TextEncoding::Utf8);
     // Code page 932's half-width katakana alone can be well-formed UTF-8 too, in pairs of a lead
     // byte 0xC2..0xDF and a byte 0xA1..0xBF: ﾃｽ is also UTF-8 "ý". Latin letters are no more
     // plausible a schedule than katakana, and the schedule's own encoding wins.
@@ -446,6 +450,11 @@ TEST(DecodeText, FilesOnceShownAsOtherTextReadRightOrAreRefused) {
         // Cut inside its last character, the rest is also valid code page 932.
         {"UTF-8 cut short", cutLine.substr(0, cutLine.size() - 1),
          cutLine.substr(0, cutLine.size() - 3) + R},
+        // Short, so that code page 932 reads the rest as kanji.
+        {"UTF-8 of one line cut one byte short", std::string("8/15 お盆").substr(0, 10),
+         "8/15 お" + R},
+        {"UTF-8 of two lines cut two bytes short",
+         std::string("8/15 お盆\r\n8/15 お盆").substr(0, 22), "8/15 お盆\r\n8/15 お" + R},
         {"UTF-16 without a mark, a byte lost in its first line",
          lines.substr(0, 7) + lines.substr(8), std::nullopt},
         {"a NUL inside a byte-order mark", std::string("\xFF\0\xFE", 3) + lines, std::nullopt},
