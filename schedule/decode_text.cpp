@@ -732,16 +732,18 @@ struct PossibleReadings {
 
 PossibleReadings FindPossibleReadings(std::string_view rest, bool japaneseEscape, bool hasNul) {
     const Structure utf8 = LookAsUtf8(rest), eucJp = LookAsEucJp(rest);
-    const std::string_view whole = WithoutCharacterCutShort(rest);
-    const Structure wholeUtf8 = whole.size() < rest.size() ? LookAsUtf8(whole) : utf8;
-    if (wholeUtf8.damaged == 0 && wholeUtf8.kana && !japaneseEscape && eucJp.damaged > 0)
-        return {{Reading::Utf8}, Reading::Utf8};
     // ISO-2022-JP is 7-bit: a few bytes beyond that are damage (a byte put in, a word in another
     // encoding pasted in). Without an escape sequence to a Japanese set it is none.
     const Structure iso{.characters = rest.size(),
                         .damaged = japaneseEscape ? static_cast<std::size_t>(std::count_if(
                                                         rest.begin(), rest.end(), IsEightBit))
                                                   : rest.size() + 1};
+    // (An escape sequence pasted into UTF-8 leaves it UTF-8, where it is no ISO-2022-JP.)
+    const std::string_view whole = WithoutCharacterCutShort(rest);
+    const Structure wholeUtf8 = whole.size() < rest.size() ? LookAsUtf8(whole) : utf8;
+    if (wholeUtf8.damaged == 0 && wholeUtf8.kana && eucJp.damaged > 0 &&
+        !FewEnough(iso.damaged, iso.characters))
+        return {{Reading::Utf8}, Reading::Utf8};
     // Where none of the others is possible, code page 932 is what is left: possible or not, the
     // text is then read so, and refused where it is damaged in too many places. (With NUL bytes,
     // no text at all is a document of another kind.)

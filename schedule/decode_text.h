@@ -14,8 +14,10 @@
 //    and the rest is decided without the NUL bytes.
 // 3. Only 7-bit bytes: ISO-2022-JP where an escape sequence selects a Japanese character set,
 //    else ASCII, taken as it is without any converter.
-// 4. Well-formed UTF-8 with kana or kanji (U+3000 to U+9FFF) that is no valid EUC-JP: UTF-8; so
-//    too where its last character is cut short at the end of the file (a copy that stopped short).
+// 4. Well-formed UTF-8 with kana or kanji (U+3000 to U+9FFF) that is no valid EUC-JP, nor
+//    ISO-2022-JP with a few bytes beyond 7 bits: UTF-8 (an escape sequence pasted in is U+FFFD);
+//    so too where its last character is cut short at the end of the file (a copy that stopped
+//    short).
 // 5. Anything else: each encoding whose structure the bytes fit, but for one byte in twenty at
 //    most that starts no character in it (code page 932, UTF-8, EUC-JP, and ISO-2022-JP where an
 //    escape sequence selects a Japanese set), is read, and the reading most plausible as Japanese
