@@ -404,8 +404,6 @@ bool ShiftedBeforeItsFirstLineEnd(std::string_view bytes, TextEncoding order,
 // characters stand in the other byte order than the rest (OtherOrderAscii).
 DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
                         const std::filesystem::path &source) {
-    if (ShiftedBeforeItsFirstLineEnd(bytes, order, source))
-        ThrowNotText(source, bytes, 0);
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
         const std::optional<TextEncoding> lineEnd = Utf16LineEnd(bytes, i);
         if (lineEnd && (i % 2 == 1) == (lineEnd == order)) {
@@ -417,6 +415,8 @@ DecodedText DecodeUtf16(std::string_view bytes, TextEncoding order,
         const std::string before = ConvertUtf16(bytes.substr(0, *shifted), order, source);
         ThrowNotText(source, before, before.size());
     }
+    if (ShiftedBeforeItsFirstLineEnd(bytes, order, source))
+        ThrowNotText(source, bytes, 0);
     return {ConvertUtf16(bytes, order, source), order};
 }
 
