@@ -5,6 +5,7 @@
 //
 //   largest_files
 
+#include "convert_once.h"
 #include "decode_text.h"
 #include "failure.h"
 #include "schedule_file.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <iconv.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,12 +42,12 @@ std::string Random() {
     return bytes;
 }
 
-// 4/7(火) 開幕戦 東京戦 18:00 本拠地, in each encoding.
-constexpr std::string_view Cp932Line = "4/7(\x89\xce) \x8a\x4a\x96\x8b\x90\xed \x93\x8c\x8b\x9e"
-                                       "\x90\xed 18:00 \x96\x7b\x8b\x92\x92\x6e\r\n";
-constexpr std::string_view EucJpLine = "4/7(\xb2\xd0) \xb3\xab\xcb\xeb\xc0\xef \xc5\xec\xb5\xfe"
-                                       "\xc0\xef 18:00 \xcb\xdc\xb5\xf2\xc3\xcf\r\n";
-constexpr std::string_view Utf8Line = "4/7(火) 開幕戦 東京戦 18:00 本拠地\r\n";
+// A line of the sample schedule, written in each encoding.
+constexpr std::string_view Line = "4/7(火) 開幕戦 東京戦 18:00 本拠地\r\n";
+
+std::function<std::string()> Schedule(const char *encoding) {
+    return [encoding] { return Repeated(ConvertOnce(encoding, "UTF-8", Line)); };
+}
 
 struct Kind {
     const char *name;
@@ -56,15 +56,10 @@ struct Kind {
 
 const Kind Kinds[] = {
     {"ASCII", [] { return Repeated("A"); }},
-    {"code page 932 schedule", [] { return Repeated(Cp932Line); }},
-    {"EUC-JP schedule", [] { return Repeated(EucJpLine); }},
-    {"UTF-8 schedule", [] { return Repeated(Utf8Line); }},
-    {"UTF-16LE schedule",
-     [] {
-         return Repeated(std::string_view("4\0/\0"
-                                          "7\0 \0\x66\x6b\r\0\n\0",
-                                          14));
-     }},
+    {"code page 932 schedule", Schedule("CP932")},
+    {"EUC-JP schedule", Schedule("EUC-JP")},
+    {"UTF-8 schedule", Schedule("UTF-8")},
+    {"UTF-16LE schedule", Schedule("UTF-16LE")},
     {"half-width katakana only", [] { return Repeated("\xc5\xb2\xc0\xb0"); }}, // ﾅｲﾀｰ
     {"one half-width katakana", [] { return Repeated("\xb1"); }},              // ｱｱｱ...
     {"random bytes (refused)", Random},
@@ -105,25 +100,13 @@ std::string Decode(const std::string &bytes) {
     }
 }
 
-// One iconv call over the whole text, as a reader that knew the encoding would.
-std::string ConvertOnce(const std::string &bytes) {
-    iconv_t cd = ::iconv_open("UTF-8", "CP932");
-    std::string out(bytes.size() * 3, '\0');
-    char *inNext = const_cast<char *>(bytes.data()); // iconv reads it only
-    std::size_t inLeft = bytes.size();
-    char *outNext = out.data();
-    std::size_t outLeft = out.size();
-    ::iconv(cd, &inNext, &inLeft, &outNext, &outLeft);
-    ::iconv_close(cd);
-    return out.size() - outLeft > 0 ? "(iconv)" : "(nothing)";
-}
-
 } // namespace
 
 int main() {
     std::printf("%-28s %-10s %10s %11s %11s\n", "16 MiB of", "read as", "time", "peak", "added");
-    Measure(
-        "floor: code page 932, iconv", [] { return Repeated(Cp932Line); }, ConvertOnce);
+    Measure("floor: code page 932, iconv", Schedule("CP932"), [](const std::string &bytes) {
+        return ConvertOnce("UTF-8", "CP932", bytes).empty() ? "(nothing)" : "(iconv)";
+    });
     for (const Kind &kind : Kinds)
         Measure(kind.name, kind.bytes, Decode);
     return 0;

@@ -2,6 +2,7 @@
 // same run: reading the same file's bytes and decoding them all with one iconv call, with the
 // same allocations a reader needs. Prints both and their ratio.
 
+#include "convert_once.h"
 #include "schedule_file.h"
 #include "schedule_view.h"
 
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iconv.h>
 #include <iostream>
 #include <map>
 #include <string>
@@ -20,20 +20,6 @@
 namespace {
 
 std::filesystem::path folder;
-
-// One iconv call over the whole text.
-std::string Convert(const char *to, const char *from, std::string text) {
-    iconv_t cd = ::iconv_open(to, from);
-    std::string out(text.size() * 3, '\0');
-    char *in = text.data();
-    std::size_t inLeft = text.size();
-    char *outNext = out.data();
-    std::size_t outLeft = out.size();
-    ::iconv(cd, &in, &inLeft, &outNext, &outLeft);
-    ::iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 void WriteFullSchedule() {
     const char *opponents[] = {"東京", "大阪", "名古屋", "広島", "横浜", "札幌", "福岡"};
@@ -50,7 +36,7 @@ void WriteFullSchedule() {
     }
     char name[] = "/tmp/schedule-bench-XXXXXX";
     folder = ::mkdtemp(name);
-    std::ofstream(folder / "nittei.txt", std::ios::binary) << Convert("CP932", "UTF-8", text);
+    std::ofstream(folder / "nittei.txt", std::ios::binary) << ConvertOnce("CP932", "UTF-8", text);
 }
 
 void Floor(benchmark::State &state) {
@@ -62,7 +48,7 @@ void Floor(benchmark::State &state) {
         for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
             bytes.append(buffer, static_cast<std::size_t>(got));
         ::close(fd);
-        benchmark::DoNotOptimize(Convert("UTF-8", "CP932", std::move(bytes)));
+        benchmark::DoNotOptimize(ConvertOnce("UTF-8", "CP932", bytes));
     }
 }
 

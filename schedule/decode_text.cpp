@@ -383,10 +383,12 @@ bool ShiftedBeforeItsFirstLineEnd(std::string_view bytes, TextEncoding order,
                             !pairAt(at + 1, little ? littlePair : bigPair);
         if (own && cutBadly(at, little))
             shifted += DamageCost;
-        cut += others;
-        if (others && cutBadly(at, !little))
+        if (!others)
+            continue;
+        ++cut;
+        if (cutBadly(at, !little))
             asItStands += DamageCost;
-        else if (others)
+        else
             ++cutPlausibly;
     }
     if (cut >= 2 && cut == lineEnds)

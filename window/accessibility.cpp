@@ -44,12 +44,18 @@ QPoint LogicalPixels(QPoint onScreen, const QWidget *widget) {
     return ((QPointF(onScreen) - corner) / screen->devicePixelRatio() + corner).toPoint();
 }
 
-// The window, as a window: Qt takes a plain top-level widget for a "filler".
-class Form1Accessible : public QAccessibleWidget {
+// A widget as Qt tells a screen reader of it, but where it stands in screen pixels.
+class ScreenPixelWidget : public QAccessibleWidget {
 public:
-    explicit Form1Accessible(Form1 *form) : QAccessibleWidget(form, QAccessible::Window) {}
+    using QAccessibleWidget::QAccessibleWidget;
 
     QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
+};
+
+// The window, as a window: Qt takes a plain top-level widget for a "filler".
+class Form1Accessible : public ScreenPixelWidget {
+public:
+    explicit Form1Accessible(Form1 *form) : ScreenPixelWidget(form, QAccessible::Window) {}
 
     // While a popup menu is open it has the keyboard, and the window is not the active one: Qt
     // would otherwise tell a screen reader the window was activated as the menu opens, which it
@@ -131,20 +137,18 @@ QString TranslatedLanguage() {
 // speaks no label's description); refreshing is its one action, as a double-click, Space or
 // Return would. (A label's interface is made while Qt constructs it, before it has its name and
 // buddy, so which label it is is asked only when needed.)
-class Form1LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
+class Form1LabelAccessible : public ScreenPixelWidget, public ReadOnlyText {
     Q_DECLARE_TR_FUNCTIONS(Form1LabelAccessible)
 
 public:
     explicit Form1LabelAccessible(QLabel *label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+        : ScreenPixelWidget(label, QAccessible::StaticText) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-
-    QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
 
     QAccessible::Role role() const override {
         if (IsTodaysEntry())
@@ -219,11 +223,9 @@ private:
 
 // The entry shown whole from the keyboard, read as the tooltip it looks like: Orca reads a tooltip
 // that shows after Ctrl+F1 or Shift+F1.
-class EntryTipAccessible : public QAccessibleWidget {
+class EntryTipAccessible : public ScreenPixelWidget {
 public:
-    explicit EntryTipAccessible(EntryTip *tip) : QAccessibleWidget(tip, QAccessible::ToolTip) {}
-
-    QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
+    explicit EntryTipAccessible(EntryTip *tip) : ScreenPixelWidget(tip, QAccessible::ToolTip) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind != QAccessible::Name)
@@ -292,9 +294,9 @@ private:
 // The list of entries, read as a list of its rows (RowAccessible). Each row keeps one object for
 // as long as it stands, so that what a screen reader is told of a row is of the same object; a
 // refresh, which puts new rows in, makes new ones.
-class ListAccessible : public QAccessibleWidget {
+class ListAccessible : public ScreenPixelWidget {
 public:
-    explicit ListAccessible(FocusRingList *list) : QAccessibleWidget(list, QAccessible::List) {
+    explicit ListAccessible(FocusRingList *list) : ScreenPixelWidget(list, QAccessible::List) {
         const QAbstractItemModel *model = list->model();
         const auto forget = [this] { Forget(); };
         connections_ = {
@@ -308,8 +310,6 @@ public:
             QObject::disconnect(connection);
         Forget();
     }
-
-    QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
 
     int childCount() const override { return List()->count(); }
     QAccessibleInterface *child(int index) const override {
