@@ -125,23 +125,33 @@ std::string RandomLetters() {
 }
 
 // Creates and locks a new temporary file beside the target; gives its name in `name`. Gives an
-// invalid descriptor, with errno set, when it cannot.
-FileDescriptor CreateTemporary(const SaveTarget &target, mode_t mode, const SaveSteps &steps,
+// invalid descriptor, with errno set, when it cannot. Only the user may open it (0600): no one
+// else can then hold a lock on it, or a descriptor to it, and the lock never waits. Where the lock
+// is taken all the same (root holds it), the file is left and another name tried.
+FileDescriptor CreateTemporary(const SaveTarget &target, const SaveSteps &steps,
                                std::string &name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string letters = steps.randomLetters ? steps.randomLetters() : RandomLetters();
         name = TemporaryPrefix(target) + letters + std::string(TemporarySuffix);
         FileDescriptor fd(::openat(target.folder, name.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!fd.valid() && errno == EEXIST)
             continue;
         if (!fd.valid())
             return fd;
-        steps.lock(fd.get(), LOCK_EX); // a new file no one else holds: never waits
-        return fd;
+        if (steps.lock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        ::unlinkat(target.folder, name.c_str(), 0);
     }
     errno = EEXIST;
     return FileDescriptor();
+}
+
+// The mode a new file gets: 0666 less the umask, as any file the user creates.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0); // the only way to read it; put back at once
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 // The error of a call that gave `result`: 0 when it succeeded, its errno (or EIO) when not.
@@ -190,24 +200,27 @@ void ReplaceFile(const Folder &folder, std::string_view name, std::string_view b
         throw Failure{.kind = FailureKind::NotRegularFile, .file = folder.Shown(name)};
 
     std::string temporary;
-    // A new file is created with 0666 so that the umask applies; an existing one keeps its bits.
-    FileDescriptor fd = CreateTemporary(target, target.existing ? 0600 : 0666, steps, temporary);
+    FileDescriptor fd = CreateTemporary(target, steps, temporary);
     if (!fd.valid())
         throw cannotWrite(errno);
     struct stat now;
     if (::fstat(fd.get(), &now) == 0)
         RemoveLeftovers(target, now, steps);
-    int error = target.existing ? ErrorOf(::fchmod(fd.get(), target.existing->st_mode & 07777)) : 0;
+    int error = WriteAll(fd.get(), bytes, steps);
+    // The file's own mode, given once it is written and flushed with it: an existing file's
+    // bits, a new file's the umask's.
     if (error == 0)
-        error = WriteAll(fd.get(), bytes, steps);
+        error = ErrorOf(
+            ::fchmod(fd.get(), target.existing ? target.existing->st_mode & 07777 : NewFileMode()));
     if (error == 0) {
         errno = 0;
         error = ErrorOf(steps.sync(fd.get()));
     }
     // Everything that can fail is done before the rename, closing included (a network file
     // system reports a failed write there). A second descriptor of the same open file holds the
-    // lock until the rename, so that another save's sweep cannot take the file in between.
-    const FileDescriptor lock(::dup(fd.get()));
+    // lock until the rename, so that another save's sweep cannot take the file in between; an
+    // editor the window opens later inherits neither.
+    const FileDescriptor lock(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
     if (error == 0 && !lock.valid())
         error = ErrorOf(-1);
     errno = 0;

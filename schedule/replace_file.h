@@ -27,8 +27,10 @@ namespace schedule {
 //   user's file, CannotWrite otherwise.
 //
 // A temporary file is named "<name>.season-schedule-XXXXXX.tmp" (<name> cut to its first 228
-// bytes where it is longer, so that the whole is a name the system allows) and is locked from
-// just after its creation until it has been renamed. Leftovers of saves that were killed are
+// bytes where it is longer, so that the whole is a name the system allows). It is created so that
+// only the user may open it (0600), locked without waiting from just after its creation until it
+// has been renamed, and given its final mode once written: no other user can open it or hold up
+// the save. Leftovers of saves that were killed are
 // removed by the next save: each such file of the user's that no running save holds locked and that
 // is more than a minute older or newer than the new temporary file (so that a save that has just
 // created its file and not yet locked it keeps it; a newer one was left before the clock was set

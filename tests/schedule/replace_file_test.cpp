@@ -495,6 +495,57 @@ TEST_F(ReplaceFileTest, ANewFileFollowsTheUmaskAndAnOldOneKeepsItsMode) {
     }
 }
 
+// While a save writes a new ichi.txt into a folder others may search, no other user can open the
+// temporary file, so none can hold a lock on it; its lock is tried without waiting, and a file
+// whose lock is held all the same (by root) is given up for another name. The new file gets its
+// final mode before the rename.
+TEST_F(ReplaceFileTest, NoOtherUserCanOpenOrHoldUpTheTemporaryFile) {
+    std::filesystem::remove(File());
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const mode_t savedMask = ::umask(022);
+    const ScopeGuard restore([&] { ::umask(savedMask); });
+    std::vector<std::string> names = {"Held01", "Free01"};
+    SaveSteps steps;
+    steps.randomLetters = [&] {
+        const std::string letters = names.front();
+        names.erase(names.begin());
+        return letters;
+    };
+    std::vector<int> operations;
+    steps.lock = [&](int fd, int operation) {
+        operations.push_back(operation);
+        if (operations.size() == 1) { // someone holds the first file's lock: never wait for it
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        return ::flock(fd, operation);
+    };
+    mode_t modeWhileWritten = 0;
+    int otherUsersOpen = -1;
+    steps.write = [&](int fd, const void *data, std::size_t size) {
+        struct stat status;
+        EXPECT_EQ(::fstat(fd, &status), 0);
+        modeWhileWritten = status.st_mode & 07777;
+        const std::filesystem::path temporary = folder / "ichi.txt.season-schedule-Free01.tmp";
+        otherUsersOpen = AsAnotherUser([&] {
+            const int opened = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+            return opened >= 0 ? 0 : errno == EACCES ? 1 : 2;
+        });
+        return ::write(fd, data, size);
+    };
+    ReplaceFile(Folder(folder.path()), "ichi.txt", newBytes, steps);
+    EXPECT_EQ(folder.Read("ichi.txt"), newBytes);
+    EXPECT_EQ(ModeOf(File()), 0644);
+    EXPECT_EQ(modeWhileWritten, 0600);
+    ASSERT_FALSE(operations.empty());
+    EXPECT_EQ(operations.front(), LOCK_EX | LOCK_NB);
+    EXPECT_TRUE(names.empty()) << "the file whose lock was held is given up";
+    EXPECT_EQ(folder.FileCount(), 1);
+    if (otherUsersOpen != 100) { // root: another user tried
+        EXPECT_EQ(otherUsersOpen, 1) << "another user could open the temporary file";
+    }
+}
+
 // Leftovers of killed saves go: the user's own regular files of the exact name, more than a
 // minute old (or dated more than a minute ahead) and locked by no running save. Everything else
 // stays.
@@ -568,8 +619,9 @@ TEST_F(ReplaceFileTest, AFileThatTookALeftoversNameStays) {
     folder.Write(leftover, "killed save");
     Age(folder / leftover, 3600);
     SaveSteps steps;
+    int locks = 0;
     steps.lock = [&](int fd, int operation) {
-        if (operation & LOCK_NB) { // the sweep's try
+        if (++locks == 2) { // the sweep's try, after the new file's own lock
             folder.Write("newcomer", "someone's file");
             std::filesystem::rename(folder / "newcomer", folder / leftover);
         }
