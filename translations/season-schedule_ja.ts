@@ -160,16 +160,6 @@ Open it with a text editor of your choice; double-click today&apos;s entry or pr
 お使いのテキストエディターで開いてください。保存したら、今日の予定をダブルクリックするか F5 キーを押してください。</translation>
     </message>
     <message>
-        <source>&amp;Refresh</source>
-        <extracomment>Menu item (R is its access key): read the schedule file again and show today&apos;s entry.</extracomment>
-        <translation>最新の情報に更新(&amp;R)</translation>
-    </message>
-    <message>
-        <source>&amp;Open the schedule file</source>
-        <extracomment>Menu item (O is its access key): open nittei.txt in the user&apos;s text editor.</extracomment>
-        <translation>予定表ファイルを開く(&amp;O)</translation>
-    </message>
-    <message>
         <source>No entry for today</source>
         <extracomment>What a screen reader says of today&apos;s entry when the schedule has nothing for today.</extracomment>
         <translation>今日の予定はありません</translation>
@@ -189,6 +179,19 @@ Open it with a text editor of your choice; double-click today&apos;s entry or pr
         <source>en</source>
         <extracomment>The language tag (BCP 47) of this translation; a screen reader is told it to choose a voice.</extracomment>
         <translation>ja</translation>
+    </message>
+</context>
+<context>
+    <name>WindowMenu</name>
+    <message>
+        <source>&amp;Refresh</source>
+        <extracomment>Menu item (R is its access key): read the schedule file again and show today&apos;s entry.</extracomment>
+        <translation>最新の情報に更新(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Open the schedule file</source>
+        <extracomment>Menu item (O is its access key): open nittei.txt in the user&apos;s text editor.</extracomment>
+        <translation>予定表ファイルを開く(&amp;O)</translation>
     </message>
 </context>
 </TS>

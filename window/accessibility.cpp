@@ -1,8 +1,8 @@
 #include "accessibility.h"
 
+#include "announcer.h"
 #include "entry_tip.h"
 #include "focus_ring.h"
-#include "form1.h"
 #include "frame_lines.h"
 
 #include <QAccessibleWidget>
@@ -55,7 +55,7 @@ public:
 // The window, as a window: Qt takes a plain top-level widget for a "filler".
 class Form1Accessible : public ScreenPixelWidget {
 public:
-    explicit Form1Accessible(Form1 *form) : ScreenPixelWidget(form, QAccessible::Window) {}
+    explicit Form1Accessible(QWidget *form) : ScreenPixelWidget(form, QAccessible::Window) {}
 
     // While a popup menu is open it has the keyboard, and the window is not the active one: Qt
     // would otherwise tell a screen reader the window was activated as the menu opens, which it
@@ -158,7 +158,7 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (IsTodaysEntry() && Form()->TodaysEntryFocusHidden())
+        if (IsTodaysEntry() && Announcer::Of(widget())->TodaysEntryFocusHidden())
             state.focused = false;
         return state;
     }
@@ -196,10 +196,10 @@ public:
         return IsRefresh(name) ? QStringList{u"F5"_s} : QStringList();
     }
     void doAction(const QString &name) override {
-        if (!IsRefresh(name))
-            return;
-        // After the screen reader's call has returned: a failure shows a modal message box.
-        QMetaObject::invokeMethod(Form(), &Form1::Refresh, Qt::QueuedConnection);
+        // The refresh runs after the screen reader's call has returned (the window connects it
+        // so): a failure shows a modal message box.
+        if (IsRefresh(name))
+            Announcer::Of(widget())->AskRefresh();
     }
 
 protected:
@@ -209,15 +209,17 @@ protected:
     QString Language() const override {
         if (!IsTodaysEntry())
             return u"en"_s;
-        return Form()->HasTodaysEntry() ? u"ja"_s : TranslatedLanguage();
+        return Announcer::Of(widget())->HasTodaysEntry() ? u"ja"_s : TranslatedLanguage();
     }
 
 private:
     QLabel *Label() const { return static_cast<QLabel *>(widget()); }
-    // The window, asked for at each call: as the window is destroyed, Qt tells a screen reader of
-    // the focus leaving its controls after the window has stopped being a Form1.
-    Form1 *Form() const { return qobject_cast<Form1 *>(widget()->parentWidget()); }
-    bool IsTodaysEntry() const { return Form() && widget() == Form()->TodaysEntry(); }
+    // The window's announcer is asked for at each call: as the window is destroyed, Qt tells a
+    // screen reader of the focus leaving its controls after the announcer is gone.
+    bool IsTodaysEntry() const {
+        const Announcer *announcer = Announcer::Of(widget());
+        return announcer && announcer->IsTodaysEntry(widget());
+    }
     bool IsRefresh(const QString &name) const { return IsTodaysEntry() && name == pressAction(); }
 };
 
@@ -350,13 +352,14 @@ private:
 
 QAccessibleInterface *MakeAccessible(const QString &className, QObject *object) {
     if (className == u"Form1")
-        return new Form1Accessible(static_cast<Form1 *>(object));
+        return new Form1Accessible(static_cast<QWidget *>(object));
     if (auto *tip = dynamic_cast<EntryTip *>(object))
         return new EntryTipAccessible(tip);
     if (auto *list = dynamic_cast<FocusRingList *>(object))
         return new ListAccessible(list);
-    if (className == u"QLabel" && qobject_cast<Form1 *>(object->parent()))
-        return new Form1LabelAccessible(static_cast<QLabel *>(object));
+    if (auto *label = qobject_cast<QLabel *>(object);
+        label && label->parent() && label->parent()->objectName() == u"Form1")
+        return new Form1LabelAccessible(label);
     return nullptr;
 }
 

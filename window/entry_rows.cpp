@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr qreal PointStep = 0.25;
-
 struct RowFit {
     qreal points;
     QRectF ink; // of the sample, from its baseline
@@ -33,8 +31,8 @@ void EntryRows::Fit(FocusRingList *list, qreal points, int rows, const QString &
     const int room = list->RowRoom().height();
     const qreal ratio = list->devicePixelRatioF();
     RowFit best = FitAt(list->font(), points, sample, ratio);
-    for (qreal size = points - PointStep; best.height * rows > room && size >= points - 1;
-         size -= PointStep) {
+    for (qreal size = points - FontPointStep; best.height * rows > room && size >= points - 1;
+         size -= FontPointStep) {
         const RowFit fit = FitAt(list->font(), size, sample, ratio);
         if (room / fit.height > room / best.height)
             best = fit;
@@ -53,20 +51,37 @@ QSize EntryRows::sizeHint(const QStyleOptionViewItem &option, const QModelIndex 
     return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
 }
 
+QRectF EntryRows::TextRoom(const QStyleOptionViewItem &row) {
+    const QWidget *view = row.widget;
+    const QStyle *style = view ? view->style() : QApplication::style();
+    const qreal margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return QRectF(style->subElementRect(QStyle::SE_ItemViewItemText, &row, view))
+        .adjusted(margin, 0, -margin, 0);
+}
+
+QString EntryRows::Elided(const QStyleOptionViewItem &row) {
+    return QFontMetricsF(row.font).elidedText(row.text, row.textElideMode,
+                                              TextRoom(row).width());
+}
+
+QString EntryRows::ShownText(QStyleOptionViewItem row, const QModelIndex &index) const {
+    initStyleOption(&row, index);
+    return Elided(row);
+}
+
 // The style draws the row (its background, the selection, the current row's mark) without its
 // text; the text follows, from the row's baseline, cut with "…" where the row is too narrow.
 void EntryRows::paint(QPainter *painter, const QStyleOptionViewItem &option,
                       const QModelIndex &index) const {
     QStyleOptionViewItem row = option;
     initStyleOption(&row, index);
-    const QString text = row.text;
+    const QString shown = Elided(row);
     row.text.clear();
     const QWidget *view = row.widget;
     const QStyle *style = view ? view->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &row, painter, view);
 
-    row.text = text;
-    const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &row, view);
+    row.text = shown;
     QPalette::ColorGroup group = QPalette::Disabled;
     if (row.state & QStyle::State_Enabled)
         group = (row.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
@@ -76,9 +91,6 @@ void EntryRows::paint(QPainter *painter, const QStyleOptionViewItem &option,
         row.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(row.font);
     painter->setClipRect(row.rect);
-    const qreal margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const QString shown =
-        QFontMetricsF(row.font).elidedText(text, row.textElideMode, box.width() - 2 * margin);
-    painter->drawText(QPointF(box.left() + margin, row.rect.top() + baseline_), shown);
+    painter->drawText(QPointF(TextRoom(row).left(), row.rect.top() + baseline_), shown);
     painter->restore();
 }

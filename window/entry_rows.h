@@ -15,12 +15,19 @@ public:
     // show whole (the largest size that shows the most), and rows fitted to the ink of `sample`.
     static void Fit(FocusRingList *list, qreal points, int rows, const QString &sample);
 
+    // What a row shows of its entry: as much as fits, ending in "…" where the rest does not.
+    [[nodiscard]] QString ShownText(QStyleOptionViewItem row, const QModelIndex &index) const;
+
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
 private:
     EntryRows(int height, qreal baseline, QObject *parent);
+    // Where a row's text stands: its box, and the margin kept inside it on either side.
+    static QRectF TextRoom(const QStyleOptionViewItem &row);
+    // The text of a row whose option is filled in, as much of it as fits.
+    static QString Elided(const QStyleOptionViewItem &row);
 
     int height_;     // a row's, in logical pixels
     qreal baseline_; // from the row's top

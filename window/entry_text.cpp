@@ -1,5 +1,6 @@
 #include "entry_text.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QToolTip>
 
@@ -24,7 +25,11 @@ QString ShownEntry(std::string_view entry) {
     if (text.at(end - 1).isHighSurrogate())
         --end;
     text.truncate(end);
-    return text + QChar(0x2026);
+    return text + ShownEntryEnd;
+}
+
+QString RefreshHint() {
+    return QCoreApplication::translate("Form1", "Double-click or press F5 to refresh.");
 }
 
 QString ToolTipHtml(QStringList lines, int widthLimit) {

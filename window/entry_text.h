@@ -11,6 +11,11 @@
 // Far more than a label or a row can show, or a tooltip can hold; laying out a longer text (a
 // schedule file may hold a single entry of many megabytes) would stall the window for seconds.
 inline constexpr qsizetype ShownEntryLimit = 1000; // UTF-16 units
+// What ends an entry that is cut.
+inline constexpr QChar ShownEntryEnd = QChar(0x2026); // …
+
+// What today's entry says of itself, to the pointer's tooltip and to a screen reader.
+[[nodiscard]] QString RefreshHint();
 
 // The entry on one line (each line end or line separator in it a space), or its first
 // ShownEntryLimit units and "…"; a character of two units is never cut.

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr qreal SmallestPoints = 6;
-constexpr qreal PointStep = 0.25;
 
 } // namespace
 
@@ -23,8 +22,8 @@ void FittedLabel::Fit(QRect inkBox, qreal middle, const QString &sample) {
     QFont fitted = font();
     QRectF ink = InkOf(fitted, sample);
     while ((ink.height() > inkBox.height() || ink.width() > inkBox.width()) &&
-           fitted.pointSizeF() - PointStep >= SmallestPoints) {
-        fitted.setPointSizeF(fitted.pointSizeF() - PointStep);
+           fitted.pointSizeF() - FontPointStep >= SmallestPoints) {
+        fitted.setPointSizeF(fitted.pointSizeF() - FontPointStep);
         ink = InkOf(fitted, sample);
     }
     setFont(fitted);

@@ -6,6 +6,9 @@
 
 #include <QLabel>
 
+// The step by which a font is made smaller until its text fits, in points.
+inline constexpr qreal FontPointStep = 0.25;
+
 // The ink the characters of `sample` cover in `font`, from the baseline: each character's own,
 // all together (the string measured whole may come out short of its tallest character).
 [[nodiscard]] QRectF InkOf(const QFont &font, const QString &sample);

@@ -1,7 +1,9 @@
 #include "focus_ring.h"
 
-#include "accessibility.h"
+#include "announcer.h"
 #include "device_pixels.h"
+#include "entry_rows.h"
+#include "entry_text.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -61,23 +63,39 @@ void FocusRingList::focusInEvent(QFocusEvent *event) {
         QMetaObject::invokeMethod(this, &FocusRingList::ReportCurrentRow, Qt::QueuedConnection);
 }
 
-// A click tells the row it makes current a moment later, on a new object (see
-// AnnounceDelayAfterClick), and not as it is pressed.
+// A click tells the row it makes current a moment after it (see AnnounceDelayAfterClick), and not
+// as it is pressed; so does each click of a double-click, which does nothing else.
 void FocusRingList::mousePressEvent(QMouseEvent *event) {
     pressing_ = true;
     QListWidget::mousePressEvent(event);
     pressing_ = false;
-    if (QAccessible::isActive() && hasFocus())
-        QTimer::singleShot(AnnounceDelayAfterClick, this, &FocusRingList::ReportCurrentRowAnew);
+    TellClickedRow();
 }
 
-void FocusRingList::ReportCurrentRowAnew() {
+void FocusRingList::mouseDoubleClickEvent(QMouseEvent *event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    TellClickedRow();
+}
+
+void FocusRingList::TellClickedRow() {
     if (!hasFocus() || currentRow() < 0)
         return;
-    if (QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this))
-        if (QAccessibleInterface *row = list->child(currentRow()))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(row));
-    ReportCurrentRow();
+    if (Announcer *announcer = Announcer::Of(this))
+        announcer->TellAfterClick(this);
+}
+
+bool FocusRingList::IsRowCut(int row) const {
+    const QListWidgetItem *entry = item(row);
+    const auto *rows = dynamic_cast<const EntryRows *>(itemDelegate());
+    if (!entry || !rows)
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // A row is as wide as its text; the list paints it as wide as it shows it.
+    option.rect = visualItemRect(entry);
+    option.rect.setWidth(std::min(option.rect.width(), viewport()->width() - option.rect.left()));
+    const QString shown = rows->ShownText(option, indexFromItem(entry));
+    return shown != entry->text() || entry->text().endsWith(ShownEntryEnd);
 }
 
 // Reports the focus on the current row after Qt has reported it on the list, so that a screen
@@ -93,7 +111,9 @@ void FocusRingList::ReportCurrentRow() {
 // Qt reports a new current row to a screen reader as focused even while the list does not have
 // the focus: a refresh, which sets the row while today's entry has the focus, would then have
 // the screen reader speak the row, or nothing, instead of today's entry. Only the list with the
-// focus reports its row, and not while a click is pressed (the click tells it).
+// focus reports its row, and not while a click is pressed (the click tells it). The report is all
+// QListView's own currentChanged adds to QAbstractItemView's, which scrolls to the row and
+// repaints it: skipping it leaves everything else as it was.
 void FocusRingList::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     if (hasFocus() && !pressing_) {
         QListWidget::currentChanged(current, previous);

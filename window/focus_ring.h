@@ -21,10 +21,14 @@ public:
 
     // The rows' room: the list's inside, less the ring's margin.
     [[nodiscard]] QRect RowRoom() const { return contentsRect() - viewportMargins(); }
+    // Whether the row shows its entry cut ("…"): the list's too narrow for it, or the entry too
+    // long for any row.
+    [[nodiscard]] bool IsRowCut(int row) const;
 
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -32,7 +36,7 @@ protected:
 
 private:
     void ReportCurrentRow();
-    void ReportCurrentRowAnew();
+    void TellClickedRow();
 
     bool pressing_ = false; // a mouse button's press is being handled
 };

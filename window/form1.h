@@ -3,32 +3,28 @@
 // The program's only window: today's entry, and below it the entries from today to the end of
 // the season. All of its work happens in three events: loading, a refresh (a double-click on
 // today's entry, F5, the window's menu or a screen reader's action on today's entry) and
-// closing; besides, the window's menu (right click, menu key, Shift+F10) and its keys.
+// closing; besides, the window's menu (right click, menu key, Shift+F10) and its keys. Its look
+// is form1_look.h's; its place (window_place.h), menu (window_menu.h), tooltips (entry_tips.h)
+// and what a screen reader is told (announcer.h) each have a class of their own, which this one
+// wires together.
 
 #include "failure.h"
 #include "folder.h"
-#include "position_file.h"
-#include "schedule_file.h"
 #include "schedule_view.h"
+#include "window_place.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <optional>
 
-class EntryTip;
+class Announcer;
+class EntryTips;
 class FittedLabel;
-class QAction;
-class QHelpEvent;
-class QKeyEvent;
-class QLabel;
-class QListWidget;
-class QListWidgetItem;
-class QMenu;
+class FocusRingList;
+class WindowMenu;
 
 // The caption of the window and of its message boxes.
 inline const QString WindowCaption = QStringLiteral("Today's Vandro 2009");
@@ -60,19 +56,10 @@ public:
 
     // The desktop session ends: saves the place as closing would. A failure is shown only when
     // `mayAskUser` says the session manager lets the program ask the user (else it goes to
-    // standard error), and the program goes on: the session manager ends it. After a save that
-    // was done, the close that follows neither saves again nor shows anything, unless the window
-    // moved meanwhile (the session went on); after a failed one, the close tries again, and
-    // where no box could be shown it shows none either.
+    // standard error), and the program goes on: the session manager ends it. The close that
+    // follows, while the window has not moved (the session went on), neither saves again nor
+    // shows anything; after a failed save, the program then ends with status 1.
     void SaveBeforeSessionEnds(const std::function<bool()> &mayAskUser);
-
-    // Today's entry, the control a screen reader's refresh action belongs to.
-    [[nodiscard]] const QLabel *TodaysEntry() const;
-    // Whether a screen reader is told for a moment that today's entry has no focus, though a
-    // click gave it the focus (see TodaysEntryFocusedByClick).
-    [[nodiscard]] bool TodaysEntryFocusHidden() const { return focusHiddenAfterClick_; }
-    // Whether today has an entry that is not empty.
-    [[nodiscard]] bool HasTodaysEntry() const { return !todaysEntry_.isEmpty(); }
 
     static bool OpenInDefaultApplication(const std::filesystem::path &file);
 
@@ -86,32 +73,9 @@ protected:
 private:
     void RefreshWindow();
     void ApplyScheduleView(const schedule::ScheduleView &view);
-    [[nodiscard]] schedule::WindowPosition CurrentPosition() const;
-    void SavePlace();
-    void AnnounceTodaysEntry();
-    void TellTodaysEntry();
-    void TodaysEntryFocusedByClick();
-    void AfterClick();
-    void AnnounceFocusAgain();
-    QMenu *Menu();
-    void ShowMenu(QPoint place);
     void ShowMenuFromKeyboard();
-    // What a tooltip of an entry shows (its lines) and where: on `owner`, beside `area`.
-    struct EntryToolTip {
-        QWidget *owner;
-        QRect area;
-        QStringList lines;
-    };
-    [[nodiscard]] EntryToolTip ToolTipOf(const QListWidgetItem *row) const;
-    void ShowToolTip(bool overToday, const QHelpEvent &help);
     bool DoubleClickOnToday(const QEvent &event);
-    bool EntryKeyPress(bool onToday, const QKeyEvent &key);
-    void ShowWholeEntryAfterKey(bool inList, const QKeyEvent &key);
-    void ShowWholeEntryByKey(bool evenIfWhole);
     void OpenScheduleFile();
-    void MoveToSavedPlace(std::optional<schedule::WindowPosition> position);
-    [[nodiscard]] bool FrameKnown() const;
-    [[nodiscard]] QMargins FrameMargins() const;
     bool RunHandlerSteps(const std::function<void()> &steps);
     void EndAfterFailure();
 
@@ -119,32 +83,16 @@ private:
     TodayFunction today_;
     FailureReport report_;
     OpenFunction open_;
-    // The saved place of the first refresh, judged before the window manager framed the window;
-    // judged again against the real frame once it is known.
-    std::optional<schedule::WindowPosition> placeToCheck_;
-    // What the save as the session ends did, while the window has not moved since: the close
-    // that ends the session then saves nothing more, or, after a failed save that no box could
-    // show, tries again and shows no box either.
-    enum class SessionSave { None, Saved, FailedQuietly };
-    SessionSave sessionSave_ = SessionSave::None;
     // A double-click's second press on today's entry waits to be let go there.
     bool refreshOnRelease_ = false;
-    // The refresh under way was asked for by a double-click (see AnnounceTodaysEntry).
-    bool announceAfterClick_ = false;
-    // A moment after a click: the news of a refresh it asked for, and the focus it gave today's
-    // entry shown to a screen reader, wait for it.
-    QTimer afterClick_;
-    bool newsAfterClick_ = false;
-    bool focusHiddenAfterClick_ = false;
-    // The menu's action chosen by its key (F5) rather than by the menu itself.
-    QAction *chosenByKey_ = nullptr;
+    // The refresh under way was asked for by a double-click (see Announcer::TellRefreshed).
+    bool refreshByClick_ = false;
 
-    QString todaysEntry_; // whole, as the window shows it cut
-    QListWidget *List1;
+    FocusRingList *List1;
     std::array<FittedLabel *, 2> Label1; // 0: "Today", 1: "Schedule"
     FittedLabel *Label2;                 // today's entry
-    QAction *refreshAction_;
-    QAction *openScheduleAction_;
-    QMenu *menu_ = nullptr; // see Menu()
-    EntryTip *entryTip_;    // an entry shown whole, for the pointer or from the keyboard
+    WindowPlace place_;
+    WindowMenu *menu_;
+    EntryTips *tips_;
+    Announcer *announcer_;
 };

@@ -7,9 +7,9 @@
 #include <array>
 
 class FittedLabel;
+class FocusRingList;
 class QColor;
 class QIcon;
-class QListWidget;
 class QWidget;
 
 // Positions and sizes are laid out in twips, 15 to a logical pixel; Qt scales pixels for the
@@ -20,7 +20,7 @@ inline constexpr int TwipsPerPixel = 15;
 
 // The controls MakeForm1Look makes; the window owns them.
 struct Form1Controls {
-    QListWidget *List1;
+    FocusRingList *List1;
     std::array<FittedLabel *, 2> Label1; // 0: "Today", 1: "Schedule"
     FittedLabel *Label2;                 // today's entry
 };

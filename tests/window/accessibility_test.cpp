@@ -2,6 +2,7 @@
 // interfaces (end to end over AT-SPI, and with Orca, in tests/e2e).
 
 #include "accessibility.h"
+#include "announcer.h"
 #include "fonts.h"
 #include "form1_fixture.h"
 #include "translations.h"

@@ -96,33 +96,46 @@ private slots:
         QCOMPARE(g.folder.Read("ichi.txt"), std::string(" 3000 \r\n 4500 \r\n"));
     }
 
-    // A failed save as the session ends (a full disk) is not taken for a save: the close that
-    // follows tries again, and saves once it can (the logout was cancelled, space was freed);
-    // where the session manager let no box show, that close shows none either.
-    void aFailedSessionSaveIsTriedAgainByTheClose() {
-        for (const bool mayAsk : {false, true}) {
-            Fixture f;
-            QVERIFY(f.Open());
-            f.form->move(120, 75);
-            std::filesystem::create_directory(f.folder / "ichi.txt");
-            Manager manager(f, mayAsk);
-            const StandardErrorCapture errors;
-            SaveAtSessionEnd(*f.form, manager.Answers());
-            QCOMPARE(f.failures.size(), mayAsk ? 1u : 0u);
-            std::filesystem::remove(f.folder / "ichi.txt");
-            QVERIFY(f.form->close());
-            QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
-        }
+    // A failed save as the session ends (a full disk) is told once, in a box where the session
+    // manager allows one and on standard error where not: the close that ends the session then
+    // neither saves again nor says anything more, and the program ends with status 1. So too
+    // after a save that worked, a logout cancelled, and a second session end whose save failed.
+    // Once the window has moved, the session went on, and a close saves as ever.
+    void aFailedSessionSaveIsToldOnce_data() {
+        QTest::addColumn<bool>("mayAsk");
+        QTest::addColumn<bool>("savedBefore");
+        QTest::newRow("shown") << true << false;
+        QTest::newRow("quiet") << false << false;
+        QTest::newRow("shown, after a save that worked and a cancelled logout") << true << true;
+        QTest::newRow("quiet, after a save that worked and a cancelled logout") << false << true;
+    }
 
+    void aFailedSessionSaveIsToldOnce() {
+        QFETCH(bool, mayAsk);
+        QFETCH(bool, savedBefore);
         Fixture f;
         QVERIFY(f.Open());
-        std::filesystem::create_directory(f.folder / "ichi.txt");
-        Manager manager(f, false);
+        f.form->move(120, 75);
         const StandardErrorCapture errors;
+        if (savedBefore) {
+            Manager first(f, mayAsk);
+            SaveAtSessionEnd(*f.form, first.Answers());
+            std::filesystem::remove(f.folder / "ichi.txt");
+        }
+        std::filesystem::create_directory(f.folder / "ichi.txt"); // every save now fails
+        Manager manager(f, mayAsk);
         SaveAtSessionEnd(*f.form, manager.Answers());
-        QVERIFY(f.form->close()); // fails again, and says so where the first said it
-        QVERIFY(f.failures.empty());
-        QCOMPARE(errors.Text().count(u"Error 75"_s), 2);
+        const auto told = [&] { return f.failures.size() + errors.Text().count(u"Error 75"_s); };
+        QCOMPARE(told(), 1u);
+        QTimer::singleShot(0, f.form.get(), &QWidget::close);
+        QCOMPARE(QCoreApplication::exec(), 1);
+        QCOMPARE(told(), 1u);
+        QCOMPARE(f.failures.size(), mayAsk ? 1u : 0u);
+
+        // The session went on: the window moved, and the close saves (and fails) as ever.
+        f.form->move(300, 200);
+        QVERIFY(!f.form->close());
+        QCOMPARE(f.failures.size(), mayAsk ? 2u : 1u);
     }
 };
 

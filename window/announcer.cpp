@@ -1,0 +1,81 @@
+#include "announcer.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QListWidget>
+
+Announcer::Announcer(QLabel *todaysEntry, QListWidget *list)
+    : QObject(todaysEntry->parentWidget()), entry_(todaysEntry), list_(list) {
+    afterClick_.setSingleShot(true);
+    afterClick_.setInterval(AnnounceDelayAfterClick);
+    connect(&afterClick_, &QTimer::timeout, this, &Announcer::AfterClick);
+}
+
+Announcer *Announcer::Of(const QWidget *widget) {
+    const QWidget *window = widget ? widget->window() : nullptr;
+    return window ? window->findChild<Announcer *>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void Announcer::TellRefreshed(bool afterClick) {
+    if (!QAccessible::isActive())
+        return;
+    if (afterClick) {
+        TellAfterClick(entry_); // once, however many clicks asked for it meanwhile
+        return;
+    }
+    TellAnew(entry_);
+}
+
+void Announcer::TodaysEntryClicked() {
+    if (!QAccessible::isActive())
+        return;
+    focusHidden_ = true;
+    afterClick_.start();
+}
+
+void Announcer::TellAfterClick(QWidget *control) {
+    if (!QAccessible::isActive())
+        return;
+    toldAfterClick_ = control;
+    afterClick_.start();
+}
+
+void Announcer::AfterClick() {
+    focusHidden_ = false;
+    if (toldAfterClick_)
+        TellAnew(std::exchange(toldAfterClick_, nullptr));
+}
+
+void Announcer::TellFocusAgain() {
+    if (!QAccessible::isActive())
+        return;
+    if (entry_->hasFocus()) {
+        TellAnew(entry_);
+        return;
+    }
+    if (!list_->hasFocus() || list_->currentRow() < 0)
+        return;
+    QAccessibleEvent focus(list_, QAccessible::Focus);
+    focus.setChild(list_->currentRow());
+    QAccessible::updateAccessibility(&focus);
+}
+
+// The focus told on a new accessible object of `control`: today's entry, or the list's current
+// row. Nothing where the focus moved on meanwhile, and was told where it went.
+void Announcer::TellAnew(QWidget *control) {
+    if (!control->hasFocus())
+        return;
+    QAccessibleInterface *told = QAccessible::queryAccessibleInterface(control);
+    const int row = control == list_ ? list_->currentRow() : -1;
+    if (control == list_ && (row < 0 || !told))
+        return;
+    if (control == list_)
+        told = told->child(row);
+    if (told)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
+    QAccessibleEvent focus(control, QAccessible::Focus);
+    if (row >= 0)
+        focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
+}
