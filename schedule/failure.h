@@ -36,6 +36,8 @@ struct Failure {
     std::string libraryError = {};   // a library's own name for its error where it has no errno
                                      // (ICU's "U_FILE_ACCESS_ERROR")
     std::uintmax_t line = 0;         // NotText: the line of the first character that is no text
+    std::filesystem::path link = {}; // AnotherUsersLink, BrokenLink: the link refused, or the last
+                                     // one followed before the way broke; empty when none was
 };
 
 // The number shown with the message, as users of this kind of program know them.

@@ -29,6 +29,14 @@ void PutNamesFirst(std::string_view path, std::vector<std::string> &rest) {
     }
 }
 
+// Where the open folder `fd` is now, as the kernel knows it; nothing where it does not say.
+std::filesystem::path PathOf(int fd) {
+    std::error_code error;
+    std::filesystem::path found =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    return !error && found.is_absolute() ? found : std::filesystem::path();
+}
+
 } // namespace
 
 Folder::Folder(std::filesystem::path path)
@@ -39,15 +47,9 @@ Folder::Folder(std::filesystem::path path)
 }
 
 std::filesystem::path Folder::Shown(std::string_view name) const {
-    std::filesystem::path now = path_;
-    if (fd_.valid()) {
-        // The kernel knows where an open folder is now.
-        std::error_code error;
-        const std::filesystem::path found =
-            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd_.get()), error);
-        if (!error && found.is_absolute())
-            now = found;
-    }
+    std::filesystem::path now = fd_.valid() ? PathOf(fd_.get()) : std::filesystem::path();
+    if (now.empty())
+        now = path_;
     return name.empty() ? now : now / name;
 }
 
@@ -66,8 +68,9 @@ bool Folder::Removed() const {
 }
 
 FoundName FindInFolder(const Folder &folder, std::string_view name, FailureKind otherFailure) {
+    std::filesystem::path link; // the last link looked at
     const auto failure = [&](FailureKind kind, int error) {
-        return Failure{.kind = kind, .file = folder.Shown(name), .systemError = error};
+        return Failure{.kind = kind, .file = folder.Shown(name), .systemError = error, .link = link};
     };
     if (!folder.valid())
         throw failure(otherFailure, folder.openError());
@@ -111,6 +114,7 @@ FoundName FindInFolder(const Folder &folder, std::string_view name, FailureKind 
         if (::fstat(found.get(), &status) != 0)
             throw failure(otherFailure, errno);
         if (S_ISLNK(status.st_mode)) {
+            link = PathOf(at) / next;
             if (!IsTrustedOwner(status.st_uid))
                 throw failure(FailureKind::AnotherUsersLink, 0);
             if (++hops > MaxLinkHops)

@@ -60,7 +60,8 @@ struct FoundName {
 // removed; AnotherUsersLink for a link of another user on the way; BrokenLink, with its errno,
 // for a link of the user's that leads through a folder that is missing (ENOENT) or no folder
 // (ENOTDIR), in a loop or through more than 40 links (ELOOP); and `otherFailure`, with errno,
-// when a step fails otherwise. Each failure names `name` in `folder`.
+// when a step fails otherwise. Each failure names `name` in `folder`, and a link's failure the link
+// refused, or the last one followed before the way broke (Failure::link).
 [[nodiscard]] FoundName FindInFolder(const Folder &folder, std::string_view name,
                                      FailureKind otherFailure);
 

@@ -38,12 +38,14 @@ FileDescriptor OpenRegularFile(const Folder &folder, std::string_view name, std:
     try {
         found = FindInFolder(folder, name, FailureKind::CannotRead);
     } catch (Failure &failure) {
-        // A missing folder, or a link of the user's that leads nowhere: there is no such file.
+        // A missing folder, or a link of the user's that leads nowhere: there is no such file. A
+        // loop of links stays what it is.
         const bool leadsNowhere = failure.systemError == ENOENT || failure.systemError == ENOTDIR;
-        if (failure.kind == FailureKind::BrokenLink || failure.kind == FailureKind::CannotRead)
-            failure.kind = leadsNowhere ? FailureKind::FileNotFound : FailureKind::CannotRead;
-        if (leadsNowhere)
+        if (leadsNowhere && (failure.kind == FailureKind::BrokenLink ||
+                             failure.kind == FailureKind::CannotRead)) {
+            failure.kind = FailureKind::FileNotFound;
             failure.systemError = 0;
+        }
         throw;
     }
     if (!found.file.valid())

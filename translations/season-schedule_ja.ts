@@ -110,12 +110,6 @@ Put the program and nittei.txt in a folder again, then start the program there.<
 </translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is a symbolic link that cannot be followed: %2.
-</source>
-        <translation>「%1」はたどれないシンボリックリンクです（%2）。
-</translation>
-    </message>
-    <message>
         <source>Remove the link, or make it lead to a file in a folder that exists; the place is then saved.</source>
         <translation>このリンクを削除するか、存在するフォルダーのファイルを指すように直してください。位置はその後保存されます。</translation>
     </message>
@@ -134,10 +128,36 @@ Open it in a text editor and save it as plain text in UTF-8 under this name, the
         <translation>この名前には、システムが何かをマウントしています。マウントした人にマウントを解除してもらうか、プログラムを別のフォルダーに置いてください。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is a symbolic link that another user made, or leads through one. The program follows only your own links (and the system&apos;s), so that no one else can aim it at a file of yours: it neither reads nor saves through this one.
-Remove the link, and put the file itself in its place (the program makes a new ichi.txt by itself).</source>
-        <translation>「%1」は、ほかのユーザーが作ったシンボリックリンクか、それを経由するリンクです。ほかの人があなたのファイルを狙えないよう、このプログラムはあなた自身（とシステム）のリンクだけをたどります。このリンクを通しては読み込みも保存もしません。
-リンクを削除し、その場所にファイルそのものを置いてください（ichi.txt はプログラムが自分で新しく作ります）。</translation>
+        <source>&quot;%1&quot; is a symbolic link that another user made.</source>
+        <translation>「%1」は、ほかのユーザーが作ったシンボリックリンクです。</translation>
+    </message>
+    <message>
+        <source>The way to &quot;%1&quot; goes through a symbolic link that another user made: &quot;%2&quot;.</source>
+        <translation>「%1」へのたどり道に、ほかのユーザーが作ったシンボリックリンク「%2」があります。</translation>
+    </message>
+    <message>
+        <source>The program follows only your own links (and the system&apos;s), so that no one else can aim it at a file of yours: it neither reads nor saves through this one.</source>
+        <translation>ほかの人があなたのファイルを狙えないよう、このプログラムはあなた自身（とシステム）のリンクだけをたどります。このリンクを通しては読み込みも保存もしません。</translation>
+    </message>
+    <message>
+        <source>To show the schedule it leads to, put a copy of that file in place of &quot;%1&quot; (a copy does not follow later changes to the original: copy it again after each), or ask the link&apos;s owner to put the file itself there.</source>
+        <translation>リンク先の予定表を表示するには、そのファイルのコピーを「%1」の代わりに置いてください（コピーは元のファイルのその後の変更に追従しないので、変更のたびにコピーし直してください）。または、リンクの持ち主にファイルそのものをそこに置くよう頼んでください。</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;: the program then makes a new ichi.txt there by itself.</source>
+        <translation>「%1」を削除してください。ichi.txt はプログラムがそこに自分で新しく作ります。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a symbolic link that cannot be followed: %2.</source>
+        <translation>「%1」はたどれないシンボリックリンクです（%2）。</translation>
+    </message>
+    <message>
+        <source>The way breaks at the link &quot;%1&quot;.</source>
+        <translation>リンク「%1」の先でたどれなくなっています。</translation>
+    </message>
+    <message>
+        <source>Remove the link and put the schedule file itself in its place, or make the link lead to the schedule file.</source>
+        <translation>リンクを削除してその場所に予定表ファイルそのものを置くか、リンクが予定表ファイルを指すようにしてください。</translation>
     </message>
 </context>
 <context>

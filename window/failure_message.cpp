@@ -1,5 +1,7 @@
 #include "failure_message.h"
 
+#include "schedule_file.h"
+
 #include <QLocale>
 
 #include <cerrno>
@@ -72,10 +74,54 @@ QString FailureMessage::WriteHint(int error) {
     return tr("Check the disk the folder is on; the place is saved whenever the window closes.");
 }
 
+// Said after every failed save: the program ends after it, and its place is the one saved before.
+QString FailureMessage::NotSaved() {
+    return tr("The window's place was not saved; it opens where it was last saved.") + u'\n';
+}
+
+// Whether the failure is of the schedule file, which the program only reads (else of ichi.txt).
+bool FailureMessage::IsOfSchedule(const Failure &failure) {
+    return failure.file.filename() == schedule::ScheduleFileName;
+}
+
+QString FailureMessage::AnotherUsersLink(const Failure &failure) {
+    const QString file = ShownPath(failure.file), link = ShownPath(failure.link);
+    QString text = failure.link.empty() || failure.link == failure.file
+                       ? tr("\"%1\" is a symbolic link that another user made.").arg(file)
+                       : tr("The way to \"%1\" goes through a symbolic link that another user "
+                            "made: \"%2\".")
+                             .arg(file, link);
+    text += u' ' + tr("The program follows only your own links (and the system's), so that no one "
+                      "else can aim it at a file of yours: it neither reads nor saves through "
+                      "this one.") +
+            u'\n';
+    if (IsOfSchedule(failure))
+        return text + tr("To show the schedule it leads to, put a copy of that file in place of "
+                         "\"%1\" (a copy does not follow later changes to the original: copy it "
+                         "again after each), or ask the link's owner to put the file itself there.")
+                          .arg(file);
+    return text + NotSaved() +
+           tr("Remove \"%1\": the program then makes a new ichi.txt there by itself.").arg(file);
+}
+
+QString FailureMessage::BrokenLink(const Failure &failure) {
+    const QString file = ShownPath(failure.file), link = ShownPath(failure.link);
+    QString text = tr("\"%1\" is a symbolic link that cannot be followed: %2.")
+                       .arg(file, SystemError(failure.systemError));
+    if (!failure.link.empty() && failure.link != failure.file)
+        text += u' ' + tr("The way breaks at the link \"%1\".").arg(link);
+    text += u'\n';
+    if (IsOfSchedule(failure))
+        return text + tr("Remove the link and put the schedule file itself in its place, or make "
+                         "the link lead to the schedule file.");
+    return text + NotSaved() +
+           tr("Remove the link, or make it lead to a file in a folder that exists; the place is "
+              "then saved.");
+}
+
 QString FailureMessage::Explanation(const Failure &failure) {
     const QString file = ShownPath(failure.file);
-    const QString notSaved =
-        tr("The window's place was not saved; it opens where it was last saved.") + u"\n";
+    const QString notSaved = NotSaved();
     switch (failure.kind) {
     case FailureKind::FileNotFound:
         return tr("Cannot find the schedule file \"%1\".\n"
@@ -131,18 +177,9 @@ QString FailureMessage::Explanation(const Failure &failure) {
                notSaved +
                tr("Ask its owner to remove it, or keep the program in a folder of your own.");
     case FailureKind::AnotherUsersLink:
-        return tr("\"%1\" is a symbolic link that another user made, or leads through one. The "
-                  "program follows only your own links (and the system's), so that no one else "
-                  "can aim it at a file of yours: it neither reads nor saves through this one.\n"
-                  "Remove the link, and put the file itself in its place (the program makes a "
-                  "new ichi.txt by itself).")
-            .arg(file);
+        return AnotherUsersLink(failure);
     case FailureKind::BrokenLink:
-        return tr("\"%1\" is a symbolic link that cannot be followed: %2.\n")
-                   .arg(file, SystemError(failure.systemError)) +
-               notSaved +
-               tr("Remove the link, or make it lead to a file in a folder that exists; the place "
-                  "is then saved.");
+        return BrokenLink(failure);
     case FailureKind::OutOfMemory:
         return tr("There is not enough memory.\n"
                   "Close other programs, then start this one again.");

@@ -22,6 +22,10 @@ public:
 
 private:
     static QString Explanation(const schedule::Failure &failure);
+    static bool IsOfSchedule(const schedule::Failure &failure);
+    static QString AnotherUsersLink(const schedule::Failure &failure);
+    static QString BrokenLink(const schedule::Failure &failure);
+    static QString NotSaved();
     static QString SystemError(int error);
     static QString Reason(const schedule::Failure &failure);
     static QString LongPathHint();

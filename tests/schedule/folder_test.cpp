@@ -109,4 +109,43 @@ TEST(Folder, LinksOfRootAreFollowedForEveryone) {
     EXPECT_EQ(notes.Read("ichi.txt"), "saved");
 }
 
+// A link's ".." goes up from the folder the link stands in, also in the middle of its target
+// ("sub/../../data"), for reading and for saving alike.
+TEST(Folder, ALinksDotDotGoesUpFromWhereTheLinkStands) {
+    const TempFolder root;
+    std::filesystem::create_directories(root / "program" / "sub");
+    std::filesystem::create_directories(root / "data");
+    std::filesystem::create_directories(root / "program" / "data"); // a decoy of the same name
+    root.Write("data/nittei.txt", "E0\r\n");
+    root.Write("program/data/nittei.txt", "decoy\r\n");
+    std::filesystem::create_symlink("sub/../../data/nittei.txt", root / "program" / "nittei.txt");
+    std::filesystem::create_symlink("../data/ichi.txt", root / "program" / "ichi.txt");
+    const Folder folder(root / "program");
+    EXPECT_EQ(ReadWholeFile(folder, "nittei.txt", 100), "E0\r\n");
+    ReplaceFile(folder, "ichi.txt", " 15 \r\n 30 \r\n");
+    EXPECT_EQ(root.Read("data/ichi.txt"), " 15 \r\n 30 \r\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "program" / "data" / "ichi.txt"));
+}
+
+// The schedule reached through a loop of the user's own links is a broken link, named as the
+// link where the way breaks, not a file that cannot be read; one leading into a missing folder
+// is a schedule not found.
+TEST(Folder, AScheduleBehindALoopOfLinksIsABrokenLink) {
+    const TempFolder root;
+    std::filesystem::create_symlink("other.txt", root / "nittei.txt");
+    std::filesystem::create_symlink("nittei.txt", root / "other.txt");
+    const Folder folder(root.path());
+    const auto loop =
+        ExpectFailure([&] { (void)ReadWholeFile(folder, "nittei.txt", 100); },
+                      FailureKind::BrokenLink);
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->systemError, ELOOP);
+    EXPECT_EQ(loop->file, root / "nittei.txt");
+
+    std::filesystem::remove(root / "nittei.txt");
+    std::filesystem::create_symlink("gone/nittei.txt", root / "nittei.txt");
+    EXPECT_TRUE(ExpectFailure([&] { (void)ReadWholeFile(folder, "nittei.txt", 100); },
+                              FailureKind::FileNotFound));
+}
+
 } // namespace

@@ -260,19 +260,21 @@ TEST_F(ReplaceFileTest, ALinkThatCannotBeFollowedIsBroken) {
         const char *name;
         std::function<void()> make;
         int error;
+        std::string link; // where the way breaks
     } cases[] = {
-        {"a loop", [&] { std::filesystem::create_symlink("ichi.txt", File()); }, ELOOP},
-        {"41 links", [&] { chain(41); }, ELOOP},
+        {"a loop", [&] { std::filesystem::create_symlink("ichi.txt", File()); }, ELOOP,
+         "ichi.txt"},
+        {"41 links", [&] { chain(41); }, ELOOP, name(40)},
         {"into a missing folder", [&] { std::filesystem::create_symlink("gone/ichi.txt", File()); },
-         ENOENT},
+         ENOENT, "ichi.txt"},
         {"through a file", [&] { std::filesystem::create_symlink("notes.txt/ichi.txt", File()); },
-         ENOTDIR},
+         ENOTDIR, "ichi.txt"},
         {"into a folder that is a loop",
          [&] {
              std::filesystem::create_symlink(name(1), folder / name(1));
              std::filesystem::create_symlink(name(1) + "/ichi.txt", File());
          },
-         ELOOP},
+         ELOOP, name(1)},
     };
     folder.Write("notes.txt", oldBytes);
     const auto removeLinks = [&] {
@@ -291,6 +293,7 @@ TEST_F(ReplaceFileTest, ALinkThatCannotBeFollowedIsBroken) {
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->systemError, c.error);
         EXPECT_EQ(failure->file, File());
+        EXPECT_EQ(failure->link, folder / c.link);
         EXPECT_EQ(folder.FileCount(), count);
         EXPECT_TRUE(std::filesystem::is_symlink(File()));
         EXPECT_EQ(folder.Read("notes.txt"), oldBytes);
@@ -312,13 +315,15 @@ TEST_F(ReplaceFileTest, OnlyTheUsersOwnLinksAreFollowed) {
         const char *name;
         uid_t folderOwner, linkOwner, sharedOwner, secondLinkOwner; // second: a link in "shared"
         bool followed;
+        bool refusedInShared; // the link refused is the second one, else the first
     } cases[] = {
-        {"my link in my folder", me, me, me, me, true},
-        {"another user's link in my folder", me, OtherUser, me, me, false},
-        {"the folder owner's link in their folder", OtherUser, OtherUser, me, me, false},
-        {"my link in another user's folder", OtherUser, me, me, me, true},
-        {"a chain through another user's link", me, me, me, OtherUser, false},
-        {"a chain through the shared folder owner's link", me, me, OtherUser, OtherUser, false},
+        {"my link in my folder", me, me, me, me, true, false},
+        {"another user's link in my folder", me, OtherUser, me, me, false, false},
+        {"the folder owner's link in their folder", OtherUser, OtherUser, me, me, false, false},
+        {"my link in another user's folder", OtherUser, me, me, me, true, false},
+        {"a chain through another user's link", me, me, me, OtherUser, false, true},
+        {"a chain through the shared folder owner's link", me, me, OtherUser, OtherUser, false,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,6 +345,7 @@ TEST_F(ReplaceFileTest, OnlyTheUsersOwnLinksAreFollowed) {
                               FailureKind::AnotherUsersLink);
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->file, link);
+            EXPECT_EQ(failure->link, c.refusedInShared ? shared / "next" : link);
         }
         EXPECT_EQ(place.Read("notes.txt"), c.followed ? newBytes : oldBytes);
         EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -380,6 +386,7 @@ TEST_F(ReplaceFileTest, AFolderLinkOfAnotherUserOnTheWayIsNotFollowed) {
                               FailureKind::AnotherUsersLink);
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->file, place / "ichi.txt");
+            EXPECT_EQ(failure->link, folderLink);
             EXPECT_EQ(notes.Read("ichi.txt"), oldBytes);
             EXPECT_EQ(notes.FileCount(), 1);
             EXPECT_EQ(std::filesystem::read_symlink(place / "ichi.txt"), folderLink / "ichi.txt");

@@ -120,27 +120,48 @@ const MessageCase Messages[] = {
      "エラー 75\n\nウィンドウの位置をファイル「/p/ichi.txt」に保存できません。このファイルはほかの"
      "ユーザーのもので",
      "make this folder writable"},
-    {{.kind = FailureKind::AnotherUsersLink, .file = "/p/ichi.txt"},
-     "Error 75\n\n\"/p/ichi.txt\" is a symbolic link that another user made",
-     "エラー 75\n\n「/p/ichi.txt」は、ほかのユーザーが作ったシンボリックリンク"},
-    // The schedule is read through the same links only: the message fits a read too.
-    {{.kind = FailureKind::AnotherUsersLink, .file = "/p/nittei.txt"},
-     "\"/p/nittei.txt\" is a symbolic link that another user made, or leads through one. The "
-     "program follows only your own links (and the system's), so that no one else can aim it "
-     "at a file of yours: it neither reads nor saves through this one.\nRemove the link, and "
-     "put the file itself in its place",
-     "「/p/nittei.txt」は、ほかのユーザーが作ったシンボリックリンク",
-     "was not saved"},
+    {{.kind = FailureKind::AnotherUsersLink, .file = "/p/ichi.txt", .link = "/p/ichi.txt"},
+     "Error 75\n\n\"/p/ichi.txt\" is a symbolic link that another user made. The program "
+     "follows only your own links (and the system's), so that no one else can aim it at a file "
+     "of yours: it neither reads nor saves through this one.\nThe window's place was not saved; "
+     "it opens where it was last saved.\nRemove \"/p/ichi.txt\": the program then makes a new "
+     "ichi.txt there by itself.",
+     "エラー 75\n\n「/p/ichi.txt」は、ほかのユーザーが作ったシンボリックリンク",
+     "copy"},
+    // A schedule read through a team-mate's link: the message names that link, not the user's,
+    // and says what a copy means; nothing of ichi.txt.
+    {{.kind = FailureKind::AnotherUsersLink,
+      .file = "/p/nittei.txt",
+      .link = "/team/current/nittei.txt"},
+     "Error 75\n\nThe way to \"/p/nittei.txt\" goes through a symbolic link that another user "
+     "made: \"/team/current/nittei.txt\". The program follows only your own links (and the "
+     "system's), so that no one else can aim it at a file of yours: it neither reads nor saves "
+     "through this one.\nTo show the schedule it leads to, put a copy of that file in place of "
+     "\"/p/nittei.txt\" (a copy does not follow later changes to the original: copy it again "
+     "after each), or ask the link's owner to put the file itself there.",
+     "「/team/current/nittei.txt」",
+     "ichi.txt"},
     {{.kind = FailureKind::BrokenLink, .file = "/p/ichi.txt", .systemError = ELOOP},
      "Error 75\n\n\"/p/ichi.txt\" is a symbolic link that cannot be followed: Too many levels of "
      "symbolic links.\nThe window's place was not saved; it opens where it was last saved.\n"
      "Remove the link",
      "エラー 75\n\n「/p/ichi.txt」はたどれないシンボリックリンクです",
      "make this folder writable"},
-    {{.kind = FailureKind::BrokenLink, .file = "/p/ichi.txt", .systemError = ENOENT},
-     "cannot be followed: No such file or directory.",
-     "たどれないシンボリックリンク",
+    {{.kind = FailureKind::BrokenLink,
+      .file = "/p/ichi.txt",
+      .systemError = ENOENT,
+      .link = "/p/places/ichi.txt"},
+     "cannot be followed: No such file or directory. The way breaks at the link "
+     "\"/p/places/ichi.txt\".",
+     "「/p/places/ichi.txt」",
      "make this folder writable"},
+    // A loop of the user's own links to the schedule: the schedule's advice, not the disk's.
+    {{.kind = FailureKind::BrokenLink, .file = "/p/nittei.txt", .systemError = ELOOP},
+     "Error 75\n\n\"/p/nittei.txt\" is a symbolic link that cannot be followed: Too many levels "
+     "of symbolic links.\nRemove the link and put the schedule file itself in its place, or make "
+     "the link lead to the schedule file.",
+     "予定表ファイル",
+     "place was not saved"},
     {{.kind = FailureKind::OutOfMemory},
      "Error 7\n\nThere is not enough memory.",
      "エラー 7\n\nメモリが不足しています。"},
