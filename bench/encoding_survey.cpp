@@ -1,27 +1,27 @@
-// How the decoding rule reads real Japanese text saved in each encoding: every line of a UTF-8
-// file is written in each encoding by a reference converter (ICU), alone and in files of several
-// lines, and decoded by the program's own rule. Prints, per encoding, how many were read as
-// written and what the others were taken for.
+// How the program reads Japanese text saved in each encoding, measured on lines the reading model
+// was not fitted on (or, to compare, on those it was): tools/reading_model/corpora.py holds one
+// line in five of its corpora out of all fitting. Each kind of line (catalogue lines, with their
+// katakana half-width or only those, dictionary words of 1 to 4 kanji, schedule lines, Latin and
+// English lines) is saved alone and in files of 2, 3 and 10 lines, with CR LF and with LF, in every
+// encoding that holds it (UTF-8 and UTF-16 also with a byte-order mark, UTF-16 also with a byte
+// lost or added), and decoded by the program's own DecodeText. The other languages' lines are
+// saved in their own encodings. Prints, for each, how many files read as written, showed other
+// text, or were refused.
 //
-//   [SURVEY_SHOW=N] encoding_survey LINES.txt [LINES_PER_FILE...]
+//   encoding_survey CORPORA_FOLDER [held|fit] [SIZE...]
 //
-// bench/japanese_lines.py collects such lines from the Japanese message catalogues installed on
-// the machine; any UTF-8 text will do. Lines with control characters (which show as U+FFFD) are
-// left out. Code page 932 is also tried with the lines' katakana in half-width form, as old
-// Windows schedules write it: each line so, and the katakana words of each line alone; EUC-JP
-// and UTF-8, which have them too but seldom hold them, the same way.
+// SURVEY_SHOW=N writes the first N files read otherwise than written to standard error.
 
 #include "decode_text.h"
+#include "example_files.h"
 #include "failure.h"
+#include "readings.h"
 
-#include <unicode/ucnv.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,157 +29,135 @@ using namespace schedule;
 
 namespace {
 
-// What the survey's lines become before they are written.
-enum class Form {
-    AsTheyAre,
-    HalfWidthKatakana,     // each katakana half-width (ｶﾀｶﾅ), the rest as it is
-    HalfWidthKatakanaOnly, // only the katakana words, half-width, a space between them
-};
+enum class Outcome { AsWritten, OtherText, Refused };
 
-struct Target {
-    const char *name;
-    const char *converter; // ICU's name
-    const char *prefix;    // a byte-order mark, or nothing
-    TextEncoding encoding;
-    Form form = Form::AsTheyAre;
-};
-
-const Target Targets[] = {
-    {"Shift_JIS (code page 932)", "windows-932", "", TextEncoding::Cp932},
-    {"Shift_JIS, half-width kana", "windows-932", "", TextEncoding::Cp932, Form::HalfWidthKatakana},
-    {"Shift_JIS, half-width only", "windows-932", "", TextEncoding::Cp932,
-     Form::HalfWidthKatakanaOnly},
-    {"EUC-JP", "EUC-JP", "", TextEncoding::EucJp},
-    {"EUC-JP, half-width kana", "EUC-JP", "", TextEncoding::EucJp, Form::HalfWidthKatakana},
-    {"EUC-JP, half-width only", "EUC-JP", "", TextEncoding::EucJp, Form::HalfWidthKatakanaOnly},
-    {"ISO-2022-JP", "ISO-2022-JP", "", TextEncoding::Iso2022Jp},
-    {"UTF-16LE without BOM", "UTF-16LE", "", TextEncoding::Utf16LittleEndian},
-    {"UTF-16BE without BOM", "UTF-16BE", "", TextEncoding::Utf16BigEndian},
-    {"UTF-8 without BOM", "UTF-8", "", TextEncoding::Utf8},
-    {"UTF-8, half-width only", "UTF-8", "", TextEncoding::Utf8, Form::HalfWidthKatakanaOnly},
-};
-
-// The katakana of U+30A1 to U+30F6, then ー and ・, and their half-width forms.
-constexpr std::string_view FullWidth =
-    "ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノ"
-    "ハバパヒビピフブプヘベペホボポマミムメモャヤュユョヨラリルレロヮワヰヱヲンヴヵヶー・";
-const char *const HalfWidth[] = {
-    "ｧ",  "ｱ",  "ｨ",  "ｲ",  "ｩ",  "ｳ",  "ｪ",  "ｴ", "ｫ",  "ｵ",  "ｶ",  "ｶﾞ", "ｷ",  "ｷﾞ", "ｸ",
-    "ｸﾞ", "ｹ",  "ｹﾞ", "ｺ",  "ｺﾞ", "ｻ",  "ｻﾞ", "ｼ", "ｼﾞ", "ｽ",  "ｽﾞ", "ｾ",  "ｾﾞ", "ｿ",  "ｿﾞ",
-    "ﾀ",  "ﾀﾞ", "ﾁ",  "ﾁﾞ", "ｯ",  "ﾂ",  "ﾂﾞ", "ﾃ", "ﾃﾞ", "ﾄ",  "ﾄﾞ", "ﾅ",  "ﾆ",  "ﾇ",  "ﾈ",
-    "ﾉ",  "ﾊ",  "ﾊﾞ", "ﾊﾟ", "ﾋ",  "ﾋﾞ", "ﾋﾟ", "ﾌ", "ﾌﾞ", "ﾌﾟ", "ﾍ",  "ﾍﾞ", "ﾍﾟ", "ﾎ",  "ﾎﾞ",
-    "ﾎﾟ", "ﾏ",  "ﾐ",  "ﾑ",  "ﾒ",  "ﾓ",  "ｬ",  "ﾔ", "ｭ",  "ﾕ",  "ｮ",  "ﾖ",  "ﾗ",  "ﾘ",  "ﾙ",
-    "ﾚ",  "ﾛ",  "ﾜ",  "ﾜ",  "ｲ",  "ｴ",  "ｦ",  "ﾝ", "ｳﾞ", "ｶ",  "ｹ",  "ｰ",  "･"};
-
-// The line in the target's form. Each katakana is three bytes of UTF-8.
-std::string InForm(const std::string &line, Form form) {
-    if (form == Form::AsTheyAre)
-        return line;
-    std::string out, word;
-    for (std::size_t at = 0; at < line.size();) {
-        const auto lead = static_cast<unsigned char>(line[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::string character = line.substr(at, length);
-        at += length;
-        const std::size_t index = length == 3 ? FullWidth.find(character) : std::string::npos;
-        if (index != std::string::npos && index % 3 == 0) {
-            word += HalfWidth[index / 3];
-            continue;
-        }
-        if (form == Form::HalfWidthKatakana) {
-            out += word + character;
-        } else if (!word.empty()) {
-            out += (out.empty() ? "" : " ") + word;
-        }
-        word.clear();
+struct Tally {
+    int files = 0;
+    int counts[3] = {};
+    void Add(Outcome outcome) {
+        ++files;
+        ++counts[static_cast<int>(outcome)];
     }
-    if (form == Form::HalfWidthKatakana || word.empty())
-        return out + word;
-    return out + (out.empty() ? "" : " ") + word;
-}
+    double Percent(Outcome outcome) const {
+        return files ? 100.0 * counts[static_cast<int>(outcome)] / files : 0;
+    }
+};
 
-// The UTF-8 text in the target's encoding, or nothing when it has a character the encoding lacks.
-std::optional<std::string> Encode(const std::string &text, const Target &target) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *converter = ucnv_open(target.converter, &status);
-    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    std::string out(4 * text.size() + 16, '\0');
-    const int32_t length =
-        ucnv_fromAlgorithmic(converter, UCNV_UTF8, out.data(), static_cast<int32_t>(out.size()),
-                             text.data(), static_cast<int32_t>(text.size()), &status);
-    ucnv_close(converter);
-    if (U_FAILURE(status))
+// What DecodeText makes of the scores of a file without a byte-order mark: the reading it is
+// shown in, or none where it is refused. (UTF-16's shift is looked for in the whole file.)
+std::optional<Reading> DecisionOf(const std::string &bytes, const ReadingScores &scores) {
+    const ReadingModel &model = JapaneseReadingModel();
+    Reading best = BestReading(scores, model);
+    if (best >= Reading::Utf16LittleEndian && best <= Reading::Utf16BigEndianShifted) {
+        const bool little =
+            best == Reading::Utf16LittleEndian || best == Reading::Utf16LittleEndianShifted;
+        best = BestReading(ScoreUtf16(bytes, little, model), model);
+    }
+    if (best >= Reading::Utf16LittleEndianShifted)
         return std::nullopt;
-    out.resize(static_cast<std::size_t>(length));
-    return target.prefix + out;
+    return best;
 }
 
-std::string ReadAs(const std::string &bytes, const std::string &text, std::string &read) {
+int show = 0;
+// Files whose decision the reading model's dropping of readings far behind changed: it must be
+// none, for the drop is there to save time only.
+int changedByTheDrop = 0;
+
+Outcome Decode(const std::string &bytes, const std::string &text, const std::string &what) {
+    const ReadingModel &model = JapaneseReadingModel();
+    const ScoringLimits everything{.dropBehind = 0, .sample = SIZE_MAX};
+    const auto a = DecisionOf(bytes, ScoreReadings(bytes, model));
+    const auto b = DecisionOf(bytes, ScoreReadings(bytes, model, everything));
+    if (a != b && changedByTheDrop++ < 6)
+        std::fprintf(stderr, "changed %d -> %d (%s): %s\n", b ? int(*b) : -1, a ? int(*a) : -1, what.c_str(), text.c_str());
     try {
         const DecodedText decoded = DecodeText(bytes, "survey");
-        read = decoded.text;
-        std::string name = EncodingName(decoded.encoding);
-        return decoded.text == text ? name : name + " (wrong text)";
+        if (decoded.text == text)
+            return Outcome::AsWritten;
+        if (show > 0 && show--)
+            std::fprintf(stderr, "%s: other text (%s)\n  written: %s  read: %s\n", what.c_str(),
+                         EncodingName(decoded.encoding), text.c_str(), decoded.text.c_str());
+        return Outcome::OtherText;
     } catch (const Failure &) {
-        read = "(refused)";
-        return "refused";
+        if (show > 0 && show--)
+            std::fprintf(stderr, "%s: refused\n  written: %s\n", what.c_str(), text.c_str());
+        return Outcome::Refused;
     }
 }
+
+void Print(const std::string &row, const Tally &tally) {
+    std::printf("  %-46s %6d  %8.3f %% as written  %7.3f %% other text  %7.3f %% refused\n",
+                row.c_str(), tally.files, tally.Percent(Outcome::AsWritten),
+                tally.Percent(Outcome::OtherText), tally.Percent(Outcome::Refused));
+}
+
+// At most this many files of each kind, size and encoding: enough for a tenth of a per cent.
+constexpr std::size_t MostFiles = 4000;
 
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s LINES.txt [LINES_PER_FILE...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CORPORA_FOLDER [held|fit] [SIZE...]\n", argv[0]);
         return 2;
     }
-    std::vector<std::string> lines;
-    std::ifstream file(argv[1]);
-    for (std::string line; std::getline(file, line);)
-        // Kana or kanji (a byte 0xE3 to 0xE9 leads U+3000 to U+9FFF in UTF-8), and no control
-        // character but a tab.
-        if (line.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9") != std::string::npos &&
-            std::none_of(line.begin(), line.end(),
-                         [](char c) { return (c >= 0 && c < 0x20 && c != '\t') || c == 0x7F; }))
-            lines.push_back(line);
-    std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i)
-        sizes.push_back(std::stoi(argv[i]));
-    // SURVEY_SHOW=N writes the first N files read otherwise than written to standard error.
-    int show = std::getenv("SURVEY_SHOW") ? std::atoi(std::getenv("SURVEY_SHOW")) : 0;
+    const std::string part = argc > 2 ? argv[2] : "held";
+    std::vector<std::size_t> sizes;
+    for (int i = 3; i < argc; ++i)
+        sizes.push_back(std::stoul(argv[i]));
     if (sizes.empty())
-        sizes = {1};
-    std::printf("%zu lines with Japanese text\n", lines.size());
-    for (const int size : sizes) {
-        std::printf("\n== files of %d line%s\n", size, size == 1 ? "" : "s");
-        for (const Target &target : Targets) {
-            std::map<std::string, int> readAs;
-            int files = 0;
-            for (std::size_t first = 0; first + size <= lines.size(); first += size) {
-                std::string text;
-                for (int k = 0; k < size; ++k)
-                    text += InForm(lines[first + k], target.form) + "\r\n";
-                if (target.form == Form::HalfWidthKatakanaOnly &&
-                    text.find_first_not_of("\r\n") == std::string::npos)
-                    continue; // no katakana
-                const std::optional<std::string> bytes = Encode(text, target);
-                if (!bytes)
-                    continue; // a character this encoding lacks
-                ++files;
-                std::string read;
-                const std::string result = ReadAs(*bytes, text, read);
-                ++readAs[result];
-                if (show > 0 && result != EncodingName(target.encoding)) {
-                    --show;
-                    std::fprintf(stderr, "%s: %s\n  written: %s  read: %s\n", target.name,
-                                 result.c_str(), text.c_str(), read.c_str());
+        sizes = {1, 2, 3, 10};
+    show = std::getenv("SURVEY_SHOW") ? std::atoi(std::getenv("SURVEY_SHOW")) : 0;
+    const auto lines =
+        examples::ReadLines(std::string(argv[1]) + "/examples-" + part + ".txt");
+    std::printf("Lines %s: %s\n", part == "held" ? "held out of the fitting" : "fitted on",
+                argv[1]);
+    std::mt19937 random(1);
+    for (const std::size_t size : sizes) {
+        std::printf("\n== files of %zu line%s\n", size, size == 1 ? "" : "s");
+        for (const auto &[kind, kindLines] : lines) {
+            std::map<std::string, Tally> tallies;
+            for (std::size_t n = 0, first = 0; n < MostFiles && first + size <= kindLines.size();
+                 ++n, first += size) {
+                if (examples::OtherLanguageConverters.count(kind)) {
+                    const std::string text = examples::FileOf(kindLines, first, size, "\r\n");
+                    if (const auto bytes =
+                            examples::Encode(text, examples::OtherLanguageConverters.at(kind)))
+                        tallies["its own encoding (refused is right)"].Add(
+                            Decode(*bytes, text, kind));
+                    continue;
+                }
+                for (const char *lineEnd : {"\r\n", "\n"}) {
+                    const std::string text = examples::FileOf(kindLines, first, size, lineEnd);
+                    const std::string ends = lineEnd[0] == '\r' ? ", CR LF" : ", LF";
+                    for (const examples::Target &target : examples::JapaneseTargets) {
+                        const std::optional<std::string> bytes =
+                            examples::Encode(text, target.converter);
+                        if (!bytes)
+                            continue;
+                        const std::string row = target.name + ends;
+                        tallies[row].Add(Decode(*bytes, text, kind + ", " + row));
+                        const std::string name = target.name;
+                        if (name == "UTF-8")
+                            tallies[row + ", mark"].Add(
+                                Decode("\xEF\xBB\xBF" + *bytes, text, kind + ", " + row));
+                        if (name.starts_with("UTF-16")) {
+                            const std::string mark =
+                                name == "UTF-16LE" ? "\xFF\xFE" : "\xFE\xFF";
+                            tallies[row + ", mark"].Add(
+                                Decode(mark + *bytes, text, kind + ", " + row + ", mark"));
+                            tallies[row + ", a byte lost or added (refused is right)"].Add(
+                                Decode(examples::Shifted(*bytes, random), text, kind + ", shifted"));
+                        }
+                    }
                 }
             }
-            std::printf("%-28s %7d files:", target.name, files);
-            for (const auto &[name, count] : readAs)
-                std::printf("  %s %d (%.3f %%)", name.c_str(), count, 100.0 * count / files);
-            std::printf("\n");
+            std::printf("%s\n", kind.c_str());
+            for (const auto &[row, tally] : tallies)
+                Print(row, tally);
         }
     }
+    std::printf("\nFiles whose decision dropping the readings far behind changed: %d\n",
+                changedByTheDrop);
     return 0;
 }

@@ -1,4 +1,4 @@
-// How long the decoding rule takes, and how much memory, for files at the 16 MiB limit of every
+// How long the reading model takes to read a file, and how much memory, for files at the 16 MiB limit of every
 // kind, beside a floor measured in the same run: the same size of code page 932 text converted to
 // UTF-8 by one iconv call. Each file is decoded in a process of its own, so that each peak of
 // resident memory is that file's alone.
@@ -64,6 +64,23 @@ const Kind Kinds[] = {
     {"one half-width katakana", [] { return Repeated("\xb1"); }},              // ｱｱｱ...
     {"random bytes (refused)", Random},
     {"NUL bytes (refused)", [] { return std::string(Size, '\0'); }},
+    {"UTF-16BE schedule", Schedule("UTF-16BE")},
+    {"ISO-2022-JP schedule", Schedule("ISO-2022-JP")},
+    {"UTF-7 schedule", Schedule("UTF-7")},
+    {"a NUL before each line end",
+     [] {
+         std::string line = ConvertOnce("CP932", "UTF-8", Line);
+         return Repeated(line.insert(line.size() - 2, 1, '\0'));
+     }},
+    // An escape to JIS X 0208, then C2 A1 every 42 bytes and a NUL every 25th: many readings
+    // stay close, and every one reads around NUL bytes.
+    {"hostile: escape, C2 A1, NULs",
+     [] {
+         std::string bytes = "\x1B$B";
+         for (std::size_t i = bytes.size(); i < Size; ++i)
+             bytes += i % 25 == 0 ? '\0' : i % 42 == 0 ? '\xC2' : i % 42 == 1 ? '\xA1' : 'A';
+         return bytes;
+     }},
 };
 
 long PeakKiB() {

@@ -27,6 +27,13 @@ enum class FailureKind {
     Unexpected, // an exception nobody expected; `detail` holds its own words
 };
 
+// NotText: what the bytes are instead of Japanese text (decode_text.h).
+enum class NotTextKind {
+    NoCharacters,  // no text in any encoding the program reads: a document of another kind
+    OtherLanguage, // Chinese or Korean in their own encodings
+    ShiftedUtf16,  // UTF-16 in which a byte was added or lost: the rest would be other text
+};
+
 struct Failure {
     FailureKind kind;
     std::filesystem::path file = {}; // the file (or folder) concerned; empty when none is
@@ -35,9 +42,10 @@ struct Failure {
     std::string detail = {};         // see FailureKind
     std::string libraryError = {};   // a library's own name for its error where it has no errno
                                      // (ICU's "U_FILE_ACCESS_ERROR")
-    std::uintmax_t line = 0;         // NotText: the line of the first character that is no text
+    std::uintmax_t line = 0;         // NotText: the line where what is no text begins
     std::filesystem::path link = {}; // AnotherUsersLink, BrokenLink: the link refused, or the last
                                      // one followed before the way broke; empty when none was
+    NotTextKind notText = NotTextKind::NoCharacters;
 };
 
 // The number shown with the message, as users of this kind of program know them.

@@ -114,12 +114,6 @@ Put the program and nittei.txt in a folder again, then start the program there.<
         <translation>このリンクを削除するか、存在するフォルダーのファイルを指すように直してください。位置はその後保存されます。</translation>
     </message>
     <message>
-        <source>The file &quot;%1&quot; is not text the program can read: from line %2 on, much of it is no character in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP or UTF-16, the encodings it tells apart. It may be a word processor&apos;s document, or text in another encoding.
-Open it in a text editor and save it as plain text in UTF-8 under this name, then start the program again.</source>
-        <translation>ファイル「%1」は、このプログラムが読めるテキストではありません。%2 行目以降の多くが、このプログラムが判別できる文字コード（UTF-8、Shift_JIS、EUC-JP、ISO-2022-JP、UTF-16）のどの文字にも当たりません。ワープロの文書か、別の文字コードのテキストかもしれません。
-テキストエディターで開き、この名前のまま UTF-8 のテキストとして保存してから、もう一度起動してください。</translation>
-    </message>
-    <message>
         <source>The disk reported an error: copy what you need from it soon, and check it (or the network or device it is on).</source>
         <translation>ディスクがエラーを報告しました。必要なものは早めにコピーし、ディスク（またはそれがあるネットワークや装置）を確認してください。</translation>
     </message>
@@ -158,6 +152,24 @@ Open it in a text editor and save it as plain text in UTF-8 under this name, the
     <message>
         <source>Remove the link and put the schedule file itself in its place, or make the link lead to the schedule file.</source>
         <translation>リンクを削除してその場所に予定表ファイルそのものを置くか、リンクが予定表ファイルを指すようにしてください。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is UTF-16 text damaged at line %2: a byte was lost or added there, so that everything after it would show as other characters.
+Put an undamaged copy of the file in its place, or open it in a text editor, mend that line and save the file as UTF-8 under this name; then start the program again.</source>
+        <translation>ファイル「%1」は %2 行目で壊れた UTF-16 のテキストです。そこで 1 バイトが欠けたか余分に入ったため、その後がすべて別の文字として表示されてしまいます。
+壊れていない写しをこの場所に置くか、テキストエディターで開いてその行を直し、この名前のまま UTF-8 で保存してから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; reads as Chinese or Korean text from line %2 on, in an encoding of those languages, not as a Japanese schedule.
+Check that it is the right file. If it is, open it in a text editor and save it as UTF-8 under this name, then start the program again.</source>
+        <translation>ファイル「%1」は %2 行目以降、日本語の予定表ではなく、中国語か韓国語の文字コードで書かれたテキストとして読めます。
+正しいファイルか確かめてください。正しければ、テキストエディターで開き、この名前のまま UTF-8 で保存してから、もう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not text the program can read: from line %2 on, it reads as no Japanese text in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP, UTF-7 or UTF-16, the encodings it tells apart. It may be a word processor&apos;s document, or text in another encoding.
+Open it in a text editor and save it as plain text in UTF-8 under this name, then start the program again.</source>
+        <translation>ファイル「%1」は、このプログラムが読めるテキストではありません。%2 行目以降が、このプログラムが判別できる文字コード（UTF-8、Shift_JIS、EUC-JP、ISO-2022-JP、UTF-7、UTF-16）のどれでも日本語のテキストとして読めません。ワープロの文書か、別の文字コードのテキストかもしれません。
+テキストエディターで開き、この名前のまま UTF-8 のテキストとして保存してから、もう一度起動してください。</translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,34 @@ QString FailureMessage::WriteHint(int error) {
     return tr("Check the disk the folder is on; the place is saved whenever the window closes.");
 }
 
+QString FailureMessage::NotText(const Failure &failure) {
+    const QString file = ShownPath(failure.file), line = QString::number(failure.line);
+    switch (failure.notText) {
+    case schedule::NotTextKind::ShiftedUtf16:
+        return tr("The file \"%1\" is UTF-16 text damaged at line %2: a byte was lost or added "
+                  "there, so that everything after it would show as other characters.\n"
+                  "Put an undamaged copy of the file in its place, or open it in a text editor, "
+                  "mend that line and save the file as UTF-8 under this name; then start the "
+                  "program again.")
+            .arg(file, line);
+    case schedule::NotTextKind::OtherLanguage:
+        return tr("The file \"%1\" reads as Chinese or Korean text from line %2 on, in an "
+                  "encoding of those languages, not as a Japanese schedule.\n"
+                  "Check that it is the right file. If it is, open it in a text editor and save "
+                  "it as UTF-8 under this name, then start the program again.")
+            .arg(file, line);
+    case schedule::NotTextKind::NoCharacters:
+        break;
+    }
+    return tr("The file \"%1\" is not text the program can read: from line %2 on, it reads as "
+              "no Japanese text in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP, UTF-7 or UTF-16, the "
+              "encodings it tells apart. It may be a word processor's document, or text in "
+              "another encoding.\n"
+              "Open it in a text editor and save it as plain text in UTF-8 under this name, "
+              "then start the program again.")
+        .arg(file, line);
+}
+
 // Said after every failed save: the program ends after it, and its place is the one saved before.
 QString FailureMessage::NotSaved() {
     return tr("The window's place was not saved; it opens where it was last saved.") + u'\n';
@@ -149,13 +177,7 @@ QString FailureMessage::Explanation(const Failure &failure) {
             .arg(file, QLocale().formattedDataSize(static_cast<qint64>(failure.limit), 0,
                                                    QLocale::DataSizeIecFormat));
     case FailureKind::NotText:
-        return tr("The file \"%1\" is not text the program can read: from line %2 on, much of it "
-                  "is no character in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP or UTF-16, the "
-                  "encodings it tells apart. It may be a word processor's document, or text in "
-                  "another encoding.\n"
-                  "Open it in a text editor and save it as plain text in UTF-8 under this name, "
-                  "then start the program again.")
-            .arg(file, QString::number(failure.line));
+        return NotText(failure);
     case FailureKind::NoConverter:
         return tr("Cannot read the file \"%1\" as %2: the system has no converter for it (%3).\n"
                   "Save the file as UTF-8 instead.")

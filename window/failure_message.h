@@ -26,6 +26,7 @@ private:
     static QString AnotherUsersLink(const schedule::Failure &failure);
     static QString BrokenLink(const schedule::Failure &failure);
     static QString NotSaved();
+    static QString NotText(const schedule::Failure &failure);
     static QString SystemError(int error);
     static QString Reason(const schedule::Failure &failure);
     static QString LongPathHint();

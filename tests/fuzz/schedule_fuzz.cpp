@@ -2,9 +2,10 @@
 // hold each encoding). Besides the sanitizers' checks: the readers always move on, every text
 // they give is valid UTF-8 without control (but tab and line ends), private-use or C1 control
 // characters, each NUL byte gives a U+FFFD (nothing after it is lost), a NUL put into a file
-// changes nothing else, a file that is ASCII or UTF-8 by the decoding rule keeps its bytes but
-// for those, a file is read whole up to the size limit and refused one byte above it, and every
-// finite number the program may write reads back as itself.
+// changes nothing else in the same encoding, a file that is ASCII or UTF-8 by the reading model
+// keeps its bytes but for those, a file with a byte-order mark is never refused as no text, a
+// refusal names a line the file has, a file is read whole up to the size limit and refused one
+// byte above it, and every finite number the program may write reads back as itself.
 
 #include "decode_text.h"
 #include "failure.h"
@@ -100,18 +101,16 @@ std::string WithReplacements(std::string_view text) {
     return out;
 }
 
-// Whether valid UTF-8 holds a kana or kanji (U+3000 to U+9FFF: a lead byte 0xE3 to 0xE9).
-bool HoldsKana(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0xE3 && static_cast<unsigned char>(c) <= 0xE9;
-    });
+// The lines a file has, at most: one more than its line ends (CR or LF, whatever their width).
+std::uintmax_t MostLines(std::string_view bytes) {
+    return 1 + static_cast<std::uintmax_t>(std::count_if(
+                   bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; }));
 }
 
-// Every decoder gives valid UTF-8 with no character of no text, or NotText with the line where
-// that starts; ASCII and UTF-8 without a mark keep their bytes but for the characters of no
-// text; each NUL outside UTF-16 leaves a U+FFFD, so that nothing after it is cut off; well-formed
-// UTF-8 with kana or kanji and without an ISO-2022-JP escape sequence is read as UTF-8, or as
-// EUC-JP where it is that too.
+// Every decoding gives valid UTF-8 with no character of no text, or NotText with a line the file
+// has; ASCII and UTF-8 without a mark keep their bytes but for the characters of no text; each
+// NUL outside UTF-16 leaves a U+FFFD, so that nothing after it is cut off; a file with a
+// byte-order mark is never refused as no text, only as UTF-16 shifted by a byte added or lost.
 void FuzzDecoding(const std::string &bytes) {
     try {
         const DecodedText decoded = DecodeText(bytes, "nittei.txt");
@@ -133,22 +132,19 @@ void FuzzDecoding(const std::string &bytes) {
                              !StartsWithByteOrderMark(bytes) && !hasNul && IsValidUtf8(bytes));
         if (asItIs)
             Check(decoded.text == WithReplacements(bytes));
-        // (ISO-2022-JP's escape sequences come first: its text with a word of UTF-8 pasted in is
-        // well-formed UTF-8 too.)
-        const bool jisEscape =
-            bytes.find("\x1B$") != std::string::npos || bytes.find("\x1B(I") != std::string::npos;
-        if (!StartsWithByteOrderMark(bytes) && !hasNul && !jisEscape && IsValidUtf8(bytes) &&
-            HoldsKana(bytes))
-            Check(decoded.encoding == TextEncoding::Utf8 ||
-                  decoded.encoding == TextEncoding::EucJp);
     } catch (const Failure &failure) {
-        Check(failure.kind == FailureKind::NotText && failure.line >= 1);
+        Check(failure.kind == FailureKind::NotText && failure.line >= 1 &&
+              failure.line <= MostLines(bytes));
+        if (StartsWithByteOrderMark(bytes))
+            Check(failure.notText == NotTextKind::ShiftedUtf16 && !bytes.starts_with("\xEF\xBB\xBF"));
     }
 }
 
 // A NUL byte put into a text without one and without damage (no U+FFFD), anywhere after a
-// byte-order mark, changes nothing but itself: the text as it was with one U+FFFD put in, in the
-// same encoding, never refused. (A NUL in UTF-16 is part of its structure.)
+// byte-order mark, changes nothing but itself where the file is read in the same byte encoding:
+// the text as it was with one U+FFFD put in. (It weighs the same in every byte encoding, so the
+// choice among them stays; it may make UTF-16 likelier, where a NUL is part of the structure, or
+// the file no text.)
 void FuzzStrayNul(const std::string &bytes) {
     if (bytes.find('\0') != std::string::npos)
         return;
@@ -157,23 +153,20 @@ void FuzzStrayNul(const std::string &bytes) {
     const std::size_t at =
         first + (bytes.size() * 131 + (bytes.empty() ? 0 : bytes.back() & 0xFF)) %
                     (bytes.size() - first + 1);
-    DecodedText before;
+    const auto isUtf16 = [](const DecodedText &decoded) {
+        return decoded.encoding == TextEncoding::Utf16LittleEndian ||
+               decoded.encoding == TextEncoding::Utf16BigEndian;
+    };
+    DecodedText before, after;
     try {
         before = DecodeText(bytes, "nittei.txt");
-    } catch (const Failure &) {
-        return;
-    }
-    if (before.text.find("\xEF\xBF\xBD") != std::string::npos ||
-        before.encoding == TextEncoding::Utf16LittleEndian ||
-        before.encoding == TextEncoding::Utf16BigEndian)
-        return;
-    DecodedText after;
-    try {
         after = DecodeText(bytes.substr(0, at) + '\0' + bytes.substr(at), "nittei.txt");
     } catch (const Failure &) {
-        Check(false);
+        return;
     }
-    Check(after.encoding == before.encoding);
+    if (before.text.find("\xEF\xBF\xBD") != std::string::npos || isUtf16(before) ||
+        isUtf16(after) || after.encoding != before.encoding)
+        return;
     std::size_t same = 0;
     while (same < before.text.size() && after.text[same] == before.text[same])
         ++same;

@@ -93,9 +93,26 @@ const MessageCase Messages[] = {
      "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読み込める上限の 16 MiB"},
     {{.kind = FailureKind::NotText, .file = "/p/nittei.txt", .line = 57},
      "Error 75\n\nThe file \"/p/nittei.txt\" is not text the program can read: from line 57 on, "
-     "much of it is no character in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP or UTF-16",
+     "it reads as no Japanese text in UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP, UTF-7 or UTF-16",
      "エラー 75\n\nファイル「/p/nittei.txt」は、このプログラムが読めるテキストではありません。57 "
      "行目以降"},
+    // Each kind of refusal says what the file is, and only that: not the encodings a UTF-16
+    // file with a mark is not.
+    {{.kind = FailureKind::NotText,
+      .file = "/p/nittei.txt",
+      .line = 3,
+      .notText = schedule::NotTextKind::ShiftedUtf16},
+     "Error 75\n\nThe file \"/p/nittei.txt\" is UTF-16 text damaged at line 3: a byte was lost "
+     "or added there",
+     "「/p/nittei.txt」は 3 行目で壊れた UTF-16",
+     "Shift_JIS"},
+    {{.kind = FailureKind::NotText,
+      .file = "/p/nittei.txt",
+      .line = 1,
+      .notText = schedule::NotTextKind::OtherLanguage},
+     "Error 75\n\nThe file \"/p/nittei.txt\" reads as Chinese or Korean text from line 1 on",
+     "中国語か韓国語",
+     "UTF-16"},
     {{.kind = FailureKind::NoConverter,
       .file = "/p/nittei.txt",
       .systemError = EINVAL,
