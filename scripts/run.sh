@@ -15,7 +15,8 @@ if [ -n "$day" ] && { ! [[ $day =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || ! date -d 
 fi
 
 bash scripts/install-deps.sh cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland \
-    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libicu-dev fonts-ipafont-gothic faketime \
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libicu-dev libfontconfig-dev \
+    fonts-ipafont-gothic faketime xdg-utils \
     xvfb xdotool x11-utils imagemagick
 
 cmake --preset app >/dev/null
@@ -24,13 +25,11 @@ folder=build/app/window
 program=$folder/season-schedule
 [ -e "$folder/nittei.txt" ] || cp examples/nittei.txt "$folder/nittei.txt"
 
+# The day reaches the program only: an editor it opens lives in today.
 environment=()
 if [ -n "$day" ]; then
-    faketime=$(compgen -G '/usr/lib/*/faketime/libfaketime.so.1' | head -n 1)
-    # Only the date is faked: file times and the monotonic clock (read in the signal handler)
-    # stay true.
-    environment=(NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "FAKETIME=@$day $(date +%H:%M:%S)"
-                 "LD_PRELOAD=$faketime")
+    faked=$(bash scripts/demo-date-environment.sh "$day")
+    mapfile -t environment <<<"$faked"
 fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh \
     cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
     qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland qt6-tools-dev qt6-l10n-tools \
-    qt6-translations-l10n libgl-dev libx11-dev libicu-dev desktop-file-utils \
+    qt6-translations-l10n libgl-dev libx11-dev libicu-dev libfontconfig-dev desktop-file-utils xdg-utils \
     fonts-ipafont-gothic fonts-noto-cjk fonts-vlgothic fonts-takao-gothic \
     xvfb openbox xdotool x11-utils wmctrl imagemagick faketime weston \
     dbus at-spi2-core python3 python3-pyatspi \

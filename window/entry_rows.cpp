@@ -17,12 +17,14 @@ struct RowFit {
     int height;
 };
 
-// A row a device pixel taller than the ink, in whole logical pixels.
+// A row a device pixel taller than the ink, in whole logical pixels. At a fractional scale a
+// row starts on a device pixel or between two, and its ink may take a device pixel more: two.
 RowFit FitAt(const QFont &font, qreal points, const QString &sample, qreal ratio) {
     QFont sized = font;
     sized.setPointSizeF(points);
     const QRectF ink = InkOf(sized, sample);
-    return {points, ink, static_cast<int>(std::ceil(ink.height() + 1 / ratio - 0.01))};
+    const qreal clear = ratio == std::floor(ratio) ? 1 : 2; // device pixels
+    return {points, ink, static_cast<int>(std::ceil(ink.height() + clear / ratio - 0.01))};
 }
 
 } // namespace
@@ -40,6 +42,7 @@ void EntryRows::Fit(FocusRingList *list, qreal points, int rows, const QString &
     QFont font = list->font();
     font.setPointSizeF(best.points);
     list->setFont(font);
+    list->KeepRowsWhole(best.height);
     list->setUniformItemSizes(true);
     list->setItemDelegate(new EntryRows(best.height, -best.ink.top(), list));
 }

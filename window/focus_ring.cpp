@@ -14,7 +14,8 @@
 
 namespace {
 
-// The ring's margin: two pixels for the ring, one between it and the rows.
+// The ring's margin: two pixels for the ring, one between it and the rows, whose selected one is
+// in the ring's colour.
 constexpr int RingMargin = 3; // logical pixels
 
 } // namespace
@@ -40,6 +41,12 @@ FocusRingList::FocusRingList(QWidget *parent) : QListWidget(parent) {
     setViewportMargins(RingMargin, RingMargin, RingMargin, RingMargin);
 }
 
+void FocusRingList::KeepRowsWhole(int rowHeight) {
+    const int room = contentsRect().height() - 2 * RingMargin;
+    const int spare = rowHeight > 0 && room >= rowHeight ? room % rowHeight : 0;
+    setViewportMargins(RingMargin, RingMargin, RingMargin, RingMargin + spare);
+}
+
 // The list's own paint (its frame, and the margin around the rows), then the ring in the margin.
 bool FocusRingList::event(QEvent *event) {
     const bool handled = QListWidget::event(event);
@@ -47,7 +54,7 @@ bool FocusRingList::event(QEvent *event) {
         const QRect margin =
             viewport()->geometry().adjusted(-RingMargin, -RingMargin, RingMargin, RingMargin);
         QPainter painter(this);
-        painter.fillRect(margin, palette().color(QPalette::Base));
+        painter.fillRect(contentsRect(), palette().color(QPalette::Base));
         if (hasFocus())
             DrawFocusRing(painter, margin, palette());
     }

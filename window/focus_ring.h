@@ -21,6 +21,9 @@ public:
 
     // The rows' room: the list's inside, less the ring's margin.
     [[nodiscard]] QRect RowRoom() const { return contentsRect() - viewportMargins(); }
+    // Makes the rows' room a whole number of rows `rowHeight` tall: what is left below the last
+    // whole row is margin, where no row shows cut.
+    void KeepRowsWhole(int rowHeight);
     // Whether the row shows its entry cut ("…"): the list's too narrow for it, or the entry too
     // long for any row.
     [[nodiscard]] bool IsRowCut(int row) const;

@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "frame_lines.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QListWidget>
 #include <QPixmap>
@@ -16,8 +17,25 @@
 
 namespace {
 
+// The text size a desktop has where its user sets none, the one the layout was made for.
+constexpr double DesktopDefaultPoints = 9;
+
+// The desktop's text size against the layout's: the window and its text grow with it as they do
+// with the screen's density (never shrinking below the layout, whose text is already small).
+// Read when a window is made.
+double layoutScale = 1;
+
+double DesktopTextScale() {
+    const QFont font = QGuiApplication::font();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    return std::max(1.0, points / DesktopDefaultPoints);
+}
+
+// A length of the layout in the window's pixels, at the desktop's text size.
+int LayoutPixels(double twips) { return Pixels(twips * layoutScale); }
+
 QRect PixelRect(int left, int top, int width, int height) {
-    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
+    return {LayoutPixels(left), LayoutPixels(top), LayoutPixels(width), LayoutPixels(height)};
 }
 
 constexpr int ClientWidth = 3330;
@@ -89,7 +107,7 @@ QColor FromBgr(unsigned bgr) {
 
 QFont LayoutFont(const ControlLayout &layout, const QString &face) {
     QFont font(face);
-    font.setPointSizeF(layout.points);
+    font.setPointSizeF(layout.points * layoutScale);
     font.setWeight(layout.bold ? QFont::Bold : QFont::Normal);
     return font;
 }
@@ -118,8 +136,10 @@ FittedLabel *MakeLabel(QWidget *parent, const ControlLayout &layout, const QStri
 
 // A line's pixels, each end included.
 QRect LinePixels(const LineLayout &line) {
-    return QRect(QPoint(Pixels(std::min(line.x1, line.x2)), Pixels(std::min(line.y1, line.y2))),
-                 QPoint(Pixels(std::max(line.x1, line.x2)), Pixels(std::max(line.y1, line.y2))));
+    return QRect(QPoint(LayoutPixels(std::min(line.x1, line.x2)),
+                        LayoutPixels(std::min(line.y1, line.y2))),
+                 QPoint(LayoutPixels(std::max(line.x1, line.x2)),
+                        LayoutPixels(std::max(line.y1, line.y2))));
 }
 
 consteval const LineLayout &LineOf(std::string_view name) {
@@ -151,22 +171,24 @@ const QString EntrySample = QStringLiteral("国終了（）gjpqy5/20(水)");
 constexpr int RowsShown = 7;
 
 // Today's entry's focus ring, in the window's pixels: its box, and the room the frame leaves
-// left of it and above it (a ring's thickness), short of the frame lines.
+// left of it and above it (a ring's thickness, and above a pixel more, as the frame's bottom line
+// takes one below), a pixel clear of every frame line it would touch.
 QRect TodaysEntryRing(const QWidget *entry) {
     constexpr int Outside = 2;
-    QRect ring = entry->geometry().adjusted(-Outside, -Outside, 0, 0);
+    QRect ring = entry->geometry().adjusted(-Outside, -Outside - 1, 0, 0);
     for (const LineLayout &layout : LineLayouts) {
         const QRect line = LinePixels(layout);
-        if (!line.intersects(ring))
+        if (!line.adjusted(-1, -1, 1, 1).intersects(ring))
             continue;
-        if (line.height() == 1 && line.top() == ring.bottom())
-            ring.setBottom(ring.bottom() - 1);
-        else if (line.height() == 1 && line.top() == ring.top())
-            ring.setTop(ring.top() + 1);
-        else if (line.width() == 1 && line.left() == ring.right())
-            ring.setRight(ring.right() - 1);
-        else if (line.width() == 1 && line.left() == ring.left())
-            ring.setLeft(ring.left() + 1);
+        const QPoint centre = ring.center();
+        if (layout.y1 == layout.y2 && line.top() > centre.y())
+            ring.setBottom(line.top() - 2);
+        else if (layout.y1 == layout.y2)
+            ring.setTop(line.bottom() + 2);
+        else if (line.left() > centre.x())
+            ring.setRight(line.left() - 2);
+        else
+            ring.setLeft(line.right() + 2);
     }
     return ring;
 }
@@ -181,7 +203,8 @@ void FitTodaysEntry(FittedLabel *entry, QRect ring) {
 QList<QLine> LinesInPixels() {
     QList<QLine> lines;
     for (const LineLayout &line : LineLayouts)
-        lines.append(QLine(Pixels(line.x1), Pixels(line.y1), Pixels(line.x2), Pixels(line.y2)));
+        lines.append(QLine(LayoutPixels(line.x1), LayoutPixels(line.y1), LayoutPixels(line.x2),
+                           LayoutPixels(line.y2)));
     return lines;
 }
 
@@ -241,7 +264,8 @@ QIcon ProgramIcon() { return QIcon(QPixmap(calendar_xpm)); }
 int Pixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
 
 Form1Controls MakeForm1Look(QWidget *form) {
-    form->setFixedSize(Pixels(ClientWidth), Pixels(ClientHeight));
+    layoutScale = DesktopTextScale();
+    form->setFixedSize(LayoutPixels(ClientWidth), LayoutPixels(ClientHeight));
     QPalette palette = form->palette();
     palette.setColor(QPalette::Window, FromBgr(WindowColour));
     form->setPalette(palette);
@@ -254,7 +278,7 @@ Form1Controls MakeForm1Look(QWidget *form) {
     auto *list = new FocusRingList(form);
     controls.List1 = list;
     PlaceAndColour(list, LayoutOf("List1"), face, QPalette::Base, QPalette::Text);
-    EntryRows::Fit(list, LayoutOf("List1").points, RowsShown, EntrySample);
+    EntryRows::Fit(list, LayoutOf("List1").points * layoutScale, RowsShown, EntrySample);
     ColourSelection(list);
     list->setSortingEnabled(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -13,9 +13,10 @@ class QIcon;
 class QWidget;
 
 // Positions and sizes are laid out in twips, 15 to a logical pixel; Qt scales pixels for the
-// screen's density from there.
+// screen's density from there. The window's own layout also grows with the desktop's text size.
 inline constexpr int TwipsPerPixel = 15;
 
+// Twips in logical pixels, as a place on the screen is.
 [[nodiscard]] int Pixels(double twips);
 
 // The controls MakeForm1Look makes; the window owns them.

@@ -26,15 +26,20 @@ int Clamp(int start, int length, int areaStart, int areaLength) {
 
 } // namespace
 
-QPoint ReachablePlace(const QRect &frame, int titleBarHeight, const QList<QRect> &availableAreas) {
+QPoint ShownPlace(const QRect &frame, int titleBarHeight, const QList<QRect> &availableAreas) {
     if (availableAreas.isEmpty())
         return frame.topLeft();
     for (const QRect &area : availableAreas)
-        if (IsReachable(frame, titleBarHeight, area))
+        if (area.contains(frame))
             return frame.topLeft();
     const QRect &nearest = *std::min_element(
         availableAreas.begin(), availableAreas.end(),
         [&](const QRect &a, const QRect &b) { return Apartness(frame, a) < Apartness(frame, b); });
+    const bool fits = frame.width() <= nearest.width() && frame.height() <= nearest.height();
+    if (!fits && std::any_of(availableAreas.begin(), availableAreas.end(), [&](const QRect &area) {
+            return IsReachable(frame, titleBarHeight, area);
+        }))
+        return frame.topLeft();
     return {Clamp(frame.x(), frame.width(), nearest.x(), nearest.width()),
             Clamp(frame.y(), frame.height(), nearest.y(), nearest.height())};
 }

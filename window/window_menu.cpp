@@ -3,6 +3,7 @@
 #include "form1_look.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
@@ -36,6 +37,15 @@ QMenu *WindowMenu::Menu() {
         return menu_;
     menu_ = new QMenu(window_);
     menu_->addActions({refresh_, open_});
+    // Qt's own style keeps the shortcuts' column out of every item's text, an item's without a
+    // shortcut too, yet leaves it out of the menu's width: the longer item would show cut
+    // ("予定表ファイ…開く(O)") once the desktop's text is larger than Qt's default.
+    menu_->ensurePolished();
+    const QFontMetrics metrics(menu_->font());
+    menu_->setMinimumWidth(
+        menu_->sizeHint().width() +
+        metrics.horizontalAdvance(refresh_->shortcut().toString(QKeySequence::NativeText)) +
+        metrics.height());
     menu_->installEventFilter(this);
     return menu_;
 }

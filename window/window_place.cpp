@@ -37,7 +37,7 @@ void WindowPlace::MoveTo(std::optional<WindowPosition> position) {
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas.append(screen->availableGeometry());
-    window_->move(ReachablePlace(frame, margins.top(), areas));
+    window_->move(ShownPlace(frame, margins.top(), areas));
 }
 
 void WindowPlace::Moved() {

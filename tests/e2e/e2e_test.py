@@ -25,6 +25,7 @@ import pyatspi
 EXECUTABLE = None
 SAMPLE = None    # the sample schedule, UTF-8
 FIXTURES = None  # the sample saved by other tools in other encodings
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
 CAPTION = "Today's Vandro 2009"
 # Debian puts it under the machine's multiarch folder.
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
@@ -968,19 +969,27 @@ class EndToEnd(unittest.TestCase):
         tools = tempfile.mkdtemp(prefix="season-schedule-tools-")
         self.addCleanup(shutil.rmtree, tools)
         opened = os.path.join(tools, "opened")
-        # It records the file, and the platform Qt would take (the program's own choice must not
-        # reach it).
+        # It records the platform Qt would take (the program's own choice must not reach it), the
+        # year it lives in (the demo date must not reach it) and the file.
         with open(os.path.join(tools, "xdg-open"), "w") as file:
-            file.write(f'#!/bin/sh\nprintf "%s %s\\n" "${{QT_QPA_PLATFORM-unset}}" "$1" >> "{opened}"\n')
+            file.write(f'#!/bin/sh\nprintf "%s %s %s\\n" "${{QT_QPA_PLATFORM-unset}}" '
+                       f'"$(/bin/date +%Y)" "$1" >> "{opened}"\n')
         os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+        # The program shown on a day of 2009 as scripts/run.sh shows it.
+        demo_date = subprocess.run(["bash", os.path.join(SCRIPTS, "demo-date-environment.sh"),
+                                    "2009-05-01"], check=True, capture_output=True, text=True)
+        demo_environment = dict(line.split("=", 1) for line in demo_date.stdout.splitlines())
+        demo_environment["FAKETIME_TIMESTAMP_FILE"] = None
         for name, path in (("an application", tools + ":/usr/bin:/bin"), ("none", "/nowhere")):
             with self.subTest(name):
                 # A folder name that is not UTF-8 reaches the application as its own bytes.
                 # In a Wayland session with XWayland, where the program chooses X11 for itself.
                 program = self.program(folder_name=b"caf\xe9").start("2009-05-01 12:00:00", environment={
                     "PATH": path, "XDG_CURRENT_DESKTOP": None, "DESKTOP_SESSION": None,
-                    "WAYLAND_DISPLAY": f"nowhere-{os.getpid()}", "QT_QPA_PLATFORM": None})
+                    "WAYLAND_DISPLAY": f"nowhere-{os.getpid()}", "QT_QPA_PLATFORM": None,
+                    **demo_environment})
                 window = program.window()
+                self.assertIn("E24", program.shown()[0])  # 1 May 2009 in the program
                 windows = set(program.windows())
                 corner_x, corner_y = program.client_corner(window)
                 x("xdotool", "mousemove", "--sync", str(corner_x + 150), str(corner_y + 110),
@@ -995,7 +1004,8 @@ class EndToEnd(unittest.TestCase):
                         with open(opened) as file:
                             text = file.read()
                         return text if text.endswith("\n") else None
-                    self.assertEqual(wait_for("the application", written), "unset file://" +
+                    self.assertEqual(wait_for("the application", written),
+                                     f"unset {time.strftime('%Y')} file://" +
                                      os.path.join(program.root, "caf%E9", "nittei.txt") + "\n")
                 else:
                     text = program.dialog_text("No program to open the schedule file")
@@ -1127,6 +1137,36 @@ class EndToEnd(unittest.TestCase):
                     "srgb(192,255,192)"]  # its gap for "Today"
         wait_for("the painted window",
                  lambda: program.screenshot_pixel(window, points) == expected)
+
+    def test_the_users_japanese_face_is_the_windows(self):
+        """Two fontconfig preferences for Japanese, as the desktop's font settings write them in
+        the user's fonts.conf: two different windows, each in the face chosen."""
+        shots = []
+        for family in ("IPAGothic", "VL Gothic"):
+            home = tempfile.mkdtemp(prefix="season-schedule-fonts-")
+            self.addCleanup(shutil.rmtree, home, True)
+            os.makedirs(os.path.join(home, "fontconfig"))
+            with open(os.path.join(home, "fontconfig", "fonts.conf"), "w") as file:
+                file.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
+                           "<fontconfig><alias><family>sans-serif</family>"
+                           f"<prefer><family>{family}</family></prefer></alias></fontconfig>\n")
+            program = self.program().start("2009-05-01 12:00:00",
+                                            environment={"XDG_CONFIG_HOME": home})
+            window = program.window()
+            shot = os.path.join(home, "window.png")
+            # The same picture twice: the window at rest, painted.
+            previous = None
+            for _ in range(50):
+                x("import", "-window", window, shot)
+                with open(shot, "rb") as file:
+                    picture = file.read()
+                if picture == previous:
+                    break
+                previous = picture
+                time.sleep(0.2)
+            shots.append(picture)
+            self.assertEqual(program.close(window), 0)
+        self.assertNotEqual(shots[0], shots[1])
 
 
 def run_in_a_session_of_its_own():

@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(actions->keyBindingsForAction(names.at(0)), QStringList{u"F5"_s});
             f.form->move(60, 30);
             actions->doAction(names.at(0));
-            QTRY_COMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
+            WAIT_COMPARE(f.folder.Read("ichi.txt"), std::string(" 450 \r\n 900 \r\n"));
         }
     }
 
@@ -122,7 +122,7 @@ private slots:
         QAccessibleInterface *today = QAccessible::queryAccessibleInterface(f.Label2());
         today->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(f.failures.empty());
-        QTRY_COMPARE(f.failures.size(), 1u);
+        WAIT_COMPARE(f.failures.size(), 1u);
         QCOMPARE(f.failures[0].kind, FailureKind::FileNotFound);
     }
 
@@ -165,6 +165,16 @@ private slots:
         // Told as it shows (Qt tells of no tooltip): a screen reader reads it then.
         const std::vector<ToldEvent> shown = reader.Of(QAccessible::ObjectShow);
         QVERIFY(std::ranges::any_of(shown, [&](const ToldEvent &e) { return e.object == tip; }));
+        // The pointer's tip is not told: a screen reader's user asked for nothing, and the
+        // pointer wandering over the window would have it read out.
+        QVERIFY(HideToolTip());
+        reader.Clear();
+        QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), f.Label2()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f.Label2(), &rest);
+        WAIT_VERIFY((tip = ShownToolTip()) != nullptr);
+        Settle();
+        QVERIFY(std::ranges::none_of(reader.Of(QAccessible::ObjectShow),
+                                     [&](const ToldEvent &e) { return e.object == tip; }));
     }
 
     // Every refresh is told to a screen reader as the focus on today's entry, a new object as it
@@ -221,7 +231,7 @@ private slots:
             reader.Clear();
             way.refresh();
             const auto isNews = [&](const ToldEvent &e) { return e.name == news; };
-            QTRY_VERIFY(std::ranges::any_of(reader.Of(QAccessible::Focus), isNews));
+            WAIT_VERIFY(std::ranges::any_of(reader.Of(QAccessible::Focus), isNews));
             Settle(); // nothing more after it
             const std::vector<ToldEvent> focus = reader.Of(QAccessible::Focus);
             const auto told = std::ranges::find_if(focus, isNews);
@@ -249,8 +259,10 @@ private slots:
             reader.Clear();
             QVERIFY(WithModal([&] { QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier); },
                               [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_Escape); }));
-            QTRY_VERIFY(!reader.Of(QAccessible::Focus).empty());
-            QCOMPARE(reader.Of(QAccessible::Focus).back().object, focused);
+            // The menu's own focus is told first; the focus back where it was comes once the menu
+            // is gone, which a loaded machine may take a while to tell.
+            WAIT_VERIFY(!reader.Of(QAccessible::Focus).empty() &&
+                        reader.Of(QAccessible::Focus).back().object == focused);
             QCOMPARE(reader.Of(QAccessible::Focus).back().child, child);
         }
         // Tab to the list tells its current row, as an arrow key would, not only the list.
@@ -258,7 +270,7 @@ private slots:
         Settle();
         reader.Clear();
         QTest::keyClick(f.Label2(), Qt::Key_Tab);
-        QTRY_VERIFY(!reader.Of(QAccessible::Focus).empty() &&
+        WAIT_VERIFY(!reader.Of(QAccessible::Focus).empty() &&
                     reader.Of(QAccessible::Focus).back().child == 5);
         QCOMPARE(reader.Of(QAccessible::Focus).back().object, f.List1());
     }
@@ -362,19 +374,32 @@ private slots:
         f.today = std::chrono::year{2009} / std::chrono::May / 2;
         f.form->Refresh();
         QCOMPARE(list->child(0)->text(QAccessible::Name), u"E25"_s);
+        // One that leaves no rows forgets the old rows' objects too: none is handed on.
+        const QAccessible::Id old = QAccessible::uniqueId(list->child(0));
+        f.folder.Write("nittei.txt", NumberedLines(10));
+        f.form->Refresh();
+        QCOMPARE(list->childCount(), 0);
+        QCOMPARE(QAccessible::accessibleInterface(old), nullptr);
     }
 
     // Where each part stands, as a screen reader or a magnifier is told, is in the screen's own
     // pixels, and so is the point it asks about. Run at a scale of 2 too, where Qt's logical
     // pixels are half of them.
+    // (With two screens, on the second, whose corner is not the desktop's: Qt keeps a screen's
+    // corner where its own pixels put it, and scales what lies beyond it.)
     void whereThingsStandInScreenPixels() {
         Fixture f;
         QVERIFY(f.Open());
+        if (QGuiApplication::screens().size() > 1) {
+            const QRect second = QGuiApplication::screens().at(1)->geometry();
+            f.form->move(second.topLeft() + QPoint(100, 80));
+            WAIT_COMPARE(f.form->screen(), QGuiApplication::screens().at(1));
+        }
         const qreal scale = f.form->screen()->devicePixelRatio();
-        QCOMPARE(f.form->screen()->geometry().topLeft(), QPoint(0, 0));
-        const auto onScreen = [scale](const QWidget *widget, const QRect &area) {
+        const QPoint screenCorner = f.form->screen()->geometry().topLeft();
+        const auto onScreen = [&](const QWidget *widget, const QRect &area) {
             const QPoint corner = widget->mapToGlobal(area.topLeft());
-            return QRect(corner * scale, area.size() * scale);
+            return QRect(screenCorner + (corner - screenCorner) * scale, area.size() * scale);
         };
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(f.form.get());
         QAccessibleInterface *today = QAccessible::queryAccessibleInterface(f.Label2());
@@ -430,7 +455,7 @@ private slots:
                     [&](const ToldEvent &e) { return e.object == f.List1() && e.child == row; });
             };
             QCOMPARE(told(), 0);
-            QTRY_COMPARE(told(), 1);
+            WAIT_COMPARE(told(), 1);
             QVERIFY(reader.Of(QAccessible::Focus).back().elapsed >= 250);
             QVERIFY(QAccessible::uniqueId(list->child(row)) != before);
             QCOMPARE(list->child(row)->text(QAccessible::Name), f.List1()->item(row)->text());
@@ -444,7 +469,7 @@ private slots:
         Settle();
         QVERIFY(f.Label2()->hasFocus());
         QVERIFY(!QAccessible::queryAccessibleInterface(f.Label2())->state().focused);
-        QTRY_VERIFY(QAccessible::queryAccessibleInterface(f.Label2())->state().focused);
+        WAIT_VERIFY(QAccessible::queryAccessibleInterface(f.Label2())->state().focused);
         QTest::qWait(AnnounceDelayAfterClick + 100);
         QCOMPARE(std::ranges::count_if(reader.Of(QAccessible::Focus),
                                        [&](const ToldEvent &e) { return e.object == f.Label2(); }),

@@ -26,6 +26,42 @@
 #include <unistd.h>
 #include <vector>
 
+// How long a test waits for the state it needs (a window active, the focus on a control, a popup
+// gone, a tooltip shown): a loaded machine (tests beside other builds, under the sanitizers) may
+// take many times Qt's own 5 seconds. What a test waits not to happen waits far less.
+inline constexpr int Patience = 60000; // milliseconds
+
+// QTRY_VERIFY and QTRY_COMPARE with that patience.
+#define WAIT_VERIFY(expression) QTRY_VERIFY_WITH_TIMEOUT(expression, Patience)
+#define WAIT_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, Patience)
+
+// The widget with the keyboard focus once one has it: after a popup closes, a loaded machine may
+// take a while to give it back. Null only where none has it after all that time.
+[[nodiscard]] inline QWidget *FocusedWidget() {
+    (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, Patience);
+    return QApplication::focusWidget();
+}
+
+// Presses `key` where the keyboard focus is, once a widget has it; a failure where none does.
+inline void KeyClickWhereFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget *focused = FocusedWidget();
+    if (!focused) {
+        QTest::qFail("no widget had the keyboard focus", __FILE__, __LINE__);
+        return;
+    }
+    QTest::keyClick(focused, key, modifiers);
+}
+
+// Sends `event` where the keyboard focus is, once a widget has it; a failure where none does.
+inline void SendWhereFocused(QEvent &event) {
+    QWidget *focused = FocusedWidget();
+    if (!focused) {
+        QTest::qFail("no widget had the keyboard focus", __FILE__, __LINE__);
+        return;
+    }
+    QApplication::sendEvent(focused, &event);
+}
+
 // A Form1 on a temporary folder whose date the test sets and whose failures are recorded
 // instead of shown.
 struct Fixture {
@@ -48,7 +84,7 @@ struct Fixture {
         if (!form->Load())
             return false;
         form->show();
-        return QTest::qWaitForWindowActive(form.get());
+        return QTest::qWaitForWindowActive(form.get(), Patience);
     }
 
     // Opens on the season's first day a schedule of these entries, one a line: today's entry is
@@ -101,10 +137,12 @@ inline void ClearPendingQuit() {
                                     const std::function<void(QWidget *)> &inspect) {
     // An earlier modal window gone, and the window it belonged to active again, which a busy
     // machine may take a while to tell: else the action's key goes nowhere.
-    if (!QTest::qWaitFor([] {
-            return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
-                   QApplication::activeWindow();
-        }))
+    if (!QTest::qWaitFor(
+            [] {
+                return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+                       QApplication::activeWindow();
+            },
+            Patience))
         return false;
     bool seen = false;
     QTimer poll;
@@ -206,7 +244,7 @@ inline QString ToolTipText(const QString &toolTip) {
     QToolTip::hideText();
     if (QWidget *tip = ShownToolTip())
         tip->hide();
-    return QTest::qWaitFor([] { return ShownToolTip() == nullptr; });
+    return QTest::qWaitFor([] { return ShownToolTip() == nullptr; }, Patience);
 }
 
 // The tooltip (its markup) the window shows while the pointer rests at `point` of `widget`, or

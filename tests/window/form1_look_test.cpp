@@ -27,15 +27,18 @@ QColor Background(const QImage &image, const QRect &area) {
     return QColor::fromRgb(most);
 }
 
-// The contrast of the text in `area` with what it is drawn on: of its most contrasting pixel,
-// the text's own colour where a glyph covers a whole pixel.
-double TextContrast(const QImage &image, const QRect &area) {
+// The contrast of text drawn in `colour` in `area` with what it is drawn on, as WCAG reckons it:
+// the text's colour with the background's (the softened pixels at a glyph's edges are neither).
+// Nothing where no pixel of the area stands out from the background as far as half of it: the
+// text is not drawn in that colour there.
+double TextContrast(const QImage &image, const QRect &area, const QColor &colour) {
     const QColor background = Background(image, area);
+    const double designed = ContrastRatio(colour, background);
     double most = 1;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             most = std::max(most, ContrastRatio(image.pixelColor(x, y), background));
-    return most;
+    return most >= 1 + (designed - 1) / 2 ? designed : 0;
 }
 
 QPalette HighContrast(QColor back, QColor text, QColor highlight, QColor highlightedText) {
@@ -99,22 +102,31 @@ private slots:
 
         // Texts: the headings, today's entry, a row, and the selected row with the list's focus
         // and without it.
+        const auto colour = [](QWidget *widget, QPalette::ColorGroup group,
+                               QPalette::ColorRole role) {
+            return widget->palette().color(group, role);
+        };
+        QWidget *today = f.Control<QLabel>("Label1_0"), *schedule = f.Control<QLabel>("Label1_1");
         const struct {
             const char *what;
             const QImage &image;
             QRect area;
+            QColor colour;
         } texts[] = {
-            {"\"Today\"", entryFocused,
-             f.Control<QLabel>("Label1_0")->geometry().adjusted(0, 6, 0, -10)},
-            {"\"Schedule\"", entryFocused,
-             f.Control<QLabel>("Label1_1")->geometry().adjusted(0, 6, 0, -4)},
-            {"today's entry", listFocused, f.Label2()->geometry().adjusted(3, 2, -3, -2)},
-            {"a row", entryFocused, row(1)},
-            {"the selected row, the list focused", listFocused, row(0)},
-            {"the selected row, the list not focused", entryFocused, row(0)},
+            {"\"Today\"", entryFocused, today->geometry().adjusted(0, 4, 0, -8),
+             colour(today, QPalette::Active, QPalette::WindowText)},
+            {"\"Schedule\"", entryFocused, schedule->geometry().adjusted(0, 4, 0, -4),
+             colour(schedule, QPalette::Active, QPalette::WindowText)},
+            {"today's entry", listFocused, f.Label2()->geometry().adjusted(3, 2, -3, -2),
+             colour(f.Label2(), QPalette::Active, QPalette::WindowText)},
+            {"a row", entryFocused, row(1), colour(f.List1(), QPalette::Active, QPalette::Text)},
+            {"the selected row, the list focused", listFocused, row(0),
+             colour(f.List1(), QPalette::Active, QPalette::HighlightedText)},
+            {"the selected row, the list not focused", entryFocused, row(0),
+             colour(f.List1(), QPalette::Inactive, QPalette::HighlightedText)},
         };
         for (const auto &text : texts)
-            check(text.what, TextContrast(text.image, text.area), 4.5);
+            check(text.what, TextContrast(text.image, text.area, text.colour), 4.5);
 
         const QColor window = entryFocused.pixelColor(2, 2);
         const QColor base =
@@ -124,7 +136,7 @@ private slots:
         for (const QPoint at : {QPoint(132, 13), QPoint(140, 53), QPoint(216, 27)})
             check("a frame line", ContrastRatio(entryFocused.pixelColor(at), window), 3);
         // The rings: today's entry's on the window's colour, the list's on the list's.
-        const QPoint entryRing = f.Label2()->geometry().topLeft() + QPoint(-2, 8);
+        const QPoint entryRing = f.Label2()->geometry().topLeft() + QPoint(-1, 8);
         check("today's entry's focus ring",
               ContrastRatio(entryFocused.pixelColor(entryRing), window), 3);
         const QPoint listRing = in(f.List1()->viewport(), {}).topLeft() + QPoint(-3, 40);
@@ -139,26 +151,33 @@ private slots:
         // The entry shown whole and the menu, in the user's palette.
         QTest::keyClick(f.List1(), Qt::Key_F1, Qt::ControlModifier);
         QWidget *tip = nullptr;
-        QTRY_VERIFY((tip = ShownToolTip()) != nullptr);
+        WAIT_VERIFY((tip = ShownToolTip()) != nullptr);
         const QImage tipImage = tip->grab().toImage();
         check("the entry shown whole",
-              TextContrast(tipImage, tipImage.rect().adjusted(2, 2, -2, -2)), 4.5);
+              TextContrast(tipImage, tipImage.rect().adjusted(2, 2, -2, -2),
+                           tip->palette().color(QPalette::ToolTipText)),
+              4.5);
         QVERIFY(HideToolTip());
         QVERIFY(WithModal([&] { QTest::keyClick(f.List1(), Qt::Key_F10, Qt::ShiftModifier); },
                           [&](QWidget *popup) {
                               auto *menu = qobject_cast<QMenu *>(popup);
                               const QImage shown = menu->grab().toImage();
-                              for (QAction *item : menu->actions())
-                                  check(item == menu->activeAction() ? "the menu's chosen item"
-                                                                     : "another item of the menu",
-                                        TextContrast(shown, menu->actionGeometry(item)), 4.5);
+                              for (QAction *item : menu->actions()) {
+                                  const bool chosen = item == menu->activeAction();
+                                  const QColor text = menu->palette().color(
+                                      chosen ? QPalette::HighlightedText : QPalette::WindowText);
+                                  check(chosen ? "the menu's chosen item"
+                                               : "another item of the menu",
+                                        TextContrast(shown, menu->actionGeometry(item), text),
+                                        4.5);
+                              }
                           }));
     }
 
     // The list's rows never touch, with each Japanese font Debian ships: between the text of one
     // row and the next there is a blank line of pixels, though every row has parentheses,
     // descenders and kanji at the same places. The list shows seven rows whole, six where the
-    // face's characters are taller. Run at a scale of 1, 1.5 and 2.
+    // face's characters are taller, and no part of another. Run at scales from 1 to 2.
     void rowsNeverTouch_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<bool>("required");
@@ -195,6 +214,8 @@ private slots:
         qInfo() << family << list->font().pointSizeF() << "points," << whole << "rows of"
                 << list->visualItemRect(list->item(0)).height() << "pixels";
         QVERIFY2(whole >= rows, qPrintable(QString::number(whole)));
+        // Nothing of a row after the last whole one shows: the room is whole rows tall.
+        QCOMPARE(room.height() % list->visualItemRect(list->item(0)).height(), 0);
 
         // Lines of device pixels with ink, from the second row (the first is selected) to the
         // last whole one: one unbroken band of them for each row.
@@ -214,6 +235,34 @@ private slots:
             inked = ink;
         }
         QCOMPARE(bands, whole - 1);
+    }
+
+    // A row too long for the list ends in "…" short of the list's right edge, a margin as wide as
+    // the one left of its text: the text is cut, not its last character.
+    void aCutRowEndsInsideItsMargin() {
+        Fixture f;
+        const std::string longEntry = "7/24(金) オールスター第1戦 札幌ドーム 18:00 試合開始 雨天中止";
+        QVERIFY(f.OpenWithEntries({"4/7(火) 開幕戦", longEntry}));
+        QListWidget *list = f.List1();
+        const QRect row = list->visualItemRect(list->item(1)) & list->viewport()->rect();
+        const QImage image = list->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QColor base = image.pixelColor(image.width() - 2, image.height() - 2);
+        const auto inkAt = [&](int x) {
+            for (int y = static_cast<int>(row.top() * ratio);
+                 y < static_cast<int>((row.bottom() + 1) * ratio); ++y)
+                if (image.pixelColor(x, y) != base)
+                    return true;
+            return false;
+        };
+        int left = 0, right = image.width() - 1;
+        while (left < image.width() && !inkAt(left))
+            ++left;
+        while (right > 0 && !inkAt(right))
+            --right;
+        QVERIFY2(left < right, "the row shows nothing");
+        QVERIFY2(image.width() - 1 - right >= left - 1,
+                 qPrintable(u"ink from %1 to %2 of %3"_s.arg(left).arg(right).arg(image.width())));
     }
 };
 

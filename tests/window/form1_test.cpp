@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <cerrno>
@@ -92,7 +93,7 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get(), Patience));
         QListWidget *list = f.List1();
         const QRect row3 = list->visualItemRect(list->item(3));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3.center());
@@ -112,7 +113,7 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Patience));
         QStringList focusable;
         for (QWidget *child : f.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (child->focusPolicy() != Qt::NoFocus)
@@ -120,22 +121,31 @@ private slots:
         focusable.sort();
         QCOMPARE(focusable, QStringList({u"Label2"_s, u"List1"_s}));
         const QColor ring = f.List1()->palette().color(QPalette::Active, QPalette::Highlight);
-        // The outer edge of each ring, left of today's entry's box and of the list's rows.
+        // A dark blue, dark against the pale window.
+        QVERIFY2(ring.blue() > ring.red() && ring.blue() > ring.green() && ring.lightness() < 128,
+                 qPrintable(ring.name()));
+        // The outer edge of each ring, left of today's entry's box and of the list's rows, as the
+        // screen shows it (not drawn anew for the test): a ring not repainted as the focus moves
+        // away stays there.
         const auto ringShown = [&](QWidget *control) {
-            const QImage image = f.form->grab().toImage();
+            Settle();
+            QImage image = f.form->screen()->grabWindow(f.form->winId()).toImage();
+            // The offscreen screen gives its picture unscaled at other scales: drawn anew there.
+            if (image.width() != qRound(f.form->width() * f.form->devicePixelRatioF()))
+                image = f.form->grab().toImage();
             const QPoint edge = control == f.List1()
                                     ? f.List1()->viewport()->mapTo(f.form.get(), QPoint(-2, 40))
-                                    : control->geometry().topLeft() + QPoint(-2, 8);
-            return image.pixelColor(edge * image.devicePixelRatio()) == ring;
+                                    : control->geometry().topLeft() + QPoint(-1, 8);
+            return image.pixelColor(edge * f.form->devicePixelRatioF()) == ring;
         };
         QCOMPARE(QApplication::focusWidget(), f.Label2());
         QVERIFY(ringShown(f.Label2()));
         QVERIFY(!ringShown(f.List1()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        KeyClickWhereFocused(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.List1());
         QVERIFY(ringShown(f.List1()));
         QVERIFY(!ringShown(f.Label2()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        KeyClickWhereFocused(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), f.Label2());
     }
 
@@ -231,13 +241,17 @@ private slots:
             pixels(listFocused, entry, [&](const QColor &c) { return c != window && c != line; });
         QVERIFY(!entryInk.isEmpty());
         QVERIFY2(!touching(entryInk, ringPixels), "the entry's text touches its ring");
+        // A pixel of the window's colour between the ring and the frame lines round it.
+        const QList<QPoint> framePixels = pixels(
+            entryFocused, ringBox.adjusted(-2, -2, 2, 2), [&](const QColor &c) { return c == line; });
+        QVERIFY2(!touching(framePixels, ringPixels), "today's ring touches the frame");
 
         // The list: its ring lies in a margin of its own around the rows, on nothing but that
         // margin. (The style marks the current row of a list with the focus in a way of its own.)
         const QRect list = device(f.List1()->geometry());
         const QRect rows = device(QRect(f.List1()->viewport()->mapTo(f.form.get(), QPoint(0, 0)),
                                         f.List1()->viewport()->size()));
-        int listRing = 0;
+        QList<QPoint> listRing;
         for (int y = list.top(); y <= list.bottom(); ++y)
             for (int x = list.left(); x <= list.right(); ++x) {
                 if (rows.contains(x, y) ||
@@ -245,9 +259,14 @@ private slots:
                     continue;
                 QCOMPARE(entryFocused.pixelColor(x, y), base);
                 QCOMPARE(listFocused.pixelColor(x, y), ring);
-                ++listRing;
+                listRing.append(QPoint(x, y));
             }
-        QVERIFY(listRing > 0);
+        QVERIFY(!listRing.isEmpty());
+        // The selected first row, in the ring's colour, has a gap of the list's own between them.
+        const QList<QPoint> selection =
+            pixels(listFocused, rows, [&](const QColor &c) { return c == ring; });
+        QVERIFY(!selection.isEmpty());
+        QVERIFY2(!touching(selection, listRing), "the list's ring touches its selected row");
 
         // The headings: clear of the frame lines they interrupt.
         const QRect whole = entryFocused.rect();
@@ -274,7 +293,7 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Patience));
         const QPoint beyondText(150, f.List1()->visualItemRect(f.List1()->item(0)).center().y());
         const auto rowColour = [&] {
             return f.List1()->viewport()->grab().toImage().pixelColor(beyondText);
@@ -292,7 +311,7 @@ private slots:
         QWidget other;
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, Patience));
         QVERIFY2(Near(rowColour(), quiet), qPrintable(rowColour().name()));
     }
 
@@ -444,7 +463,7 @@ private slots:
         QCOMPARE(f.List1()->selectedItems().size(), rowCount > 0 ? 1 : 0);
         if (rowCount > 0)
             QCOMPARE(f.List1()->item(rowCount - 1)->text(), lastRow);
-        QTRY_COMPARE(f.List1()->verticalScrollBar()->isVisible(), rowCount == 183);
+        WAIT_COMPARE(f.List1()->verticalScrollBar()->isVisible(), rowCount == 183);
     }
 
     void refreshShowsTheDay_data() {
@@ -483,13 +502,13 @@ private slots:
     void startPutsTheWindowAtTheSavedPlace() {
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
-        f.folder.Write("ichi.txt", " 1500 \r\n-600 \r\n");
+        f.folder.Write("ichi.txt", " 1500 \r\n 600 \r\n");
         QVERIFY(f.form->Load());
-        QCOMPARE(f.form->pos(), QPoint(-40, 100)); // negative and partly off screen is kept
+        QCOMPARE(f.form->pos(), QPoint(40, 100));
     }
 
-    // Out of reach on this screen (the offscreen platform's, 800 x 800 pixels), the window is
-    // moved fully onto it; with no place saved it keeps its own.
+    // Not whole on this screen (the offscreen platform's, 800 x 800 pixels), the window is moved
+    // fully onto it; with no place saved it keeps its own.
     void aPlaceOutOfReachIsMovedOntoTheScreen_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QPoint>("place");
@@ -499,9 +518,9 @@ private slots:
                                                       << QPoint(570, 605); // 760 px
         QTest::newRow("just past the right edge") << " 0 \r\n 12000 \r\n" << QPoint(570, 0);
         // Before the window manager frames it, the frame is guessed: a thin border each side
-        // (230 pixels in all), so 77 pixels of title bar at the right edge are a third of it.
-        QTest::newRow("a third of the guessed frame at the right edge") << " 0 \r\n 10845 \r\n"
-                                                                        << QPoint(723, 0);
+        // (230 pixels in all).
+        QTest::newRow("partly off the right edge") << " 0 \r\n 10845 \r\n" << QPoint(570, 0);
+        QTest::newRow("partly off the left edge") << " 1500 \r\n-600 \r\n" << QPoint(0, 100);
         QTest::newRow("title bar above the screen") << "-150 \r\n 1500 \r\n" << QPoint(100, 0);
         QTest::newRow("missing") << "" << QPoint(30, 45);
         QTest::newRow("one number") << " 15 \r\n" << QPoint(30, 45);
@@ -529,7 +548,10 @@ private slots:
         QTest::addColumn<QPoint>("place");
         // The left screen is 1280 x 1024, the right one 1024 x 768 from x = 1280.
         QTest::newRow("on the right screen") << " 1500 \r\n 22500 \r\n" << QPoint(1500, 100);
-        QTest::newRow("across both screens") << " 1500 \r\n 17700 \r\n" << QPoint(1180, 100);
+        QTest::newRow("across both screens, more on the right one")
+            << " 1500 \r\n 17700 \r\n" << QPoint(1280, 100);
+        QTest::newRow("across both screens, more on the left one")
+            << " 1500 \r\n 17100 \r\n" << QPoint(1280 - 230, 100);
         QTest::newRow("below the right screen, beside the left one") << " 12000 \r\n 22500 \r\n"
                                                                      << QPoint(1500, 573);
         QTest::newRow("a sliver of the right screen") << " 10500 \r\n 34200 \r\n"
@@ -556,7 +578,7 @@ private slots:
         f.folder.Write("ichi.txt", " 1500 \r\n 3000 \r\n");
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get(), Patience));
         f.form->move(300, 200);
         f.folder.Write("nittei.txt", "changed\r\n" + NumberedLines(183).substr(4));
         f.today = 2009y / April / 7;
@@ -748,7 +770,7 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Patience));
         f.form->move(300, 200);
         f.today = 2009y / May / 2;
         QTest::keyClick(f.form.get(), Qt::Key_F5);
@@ -778,7 +800,7 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Patience));
         f.form->move(120, 75);
         QTest::keySequence(f.form.get(), keys);
         QVERIFY(!f.form->isVisible());
@@ -809,7 +831,7 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get(), Patience));
         QList<QAction *> actions;
         const auto openMenu = [&] {
             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(100, 60),
@@ -922,6 +944,12 @@ private slots:
         moveTo(tip, tip->geometry().topLeft() + QPoint(5, 0)); // down onto the tip
         leave(viewport);
         moveTo(tip, tip->geometry().center());
+        // At a fractional scale the window system may put the tip a pixel lower than asked: the
+        // pixel between the entry and the tip still counts as on them.
+        tip->move(tip->pos() + QPoint(0, 1));
+        moveTo(tip, tip->geometry().topLeft() + QPoint(5, -1));
+        QCOMPARE(ShownToolTip(), tip);
+        moveTo(tip, tip->geometry().center());
         QTest::qWait(10500);
         QCOMPARE(ShownToolTip(), tip);
         moveTo(viewport, viewport->mapToGlobal(row.center())); // back on the row
@@ -944,8 +972,8 @@ private slots:
                  QCursor::setPos(f.form->geometry().bottomRight() + QPoint(100, 100));
                  leave(viewport);
              }},
-            {"Escape", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
-            {"another key", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_A); }},
+            {"Escape", [] { KeyClickWhereFocused(Qt::Key_Escape); }},
+            {"another key", [] { KeyClickWhereFocused(Qt::Key_A); }},
             {"a click", [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, row.center()); }},
         };
         for (const auto &way : ways) {
@@ -954,12 +982,14 @@ private slots:
             tip = show();
             QVERIFY(tip);
             way.dismiss();
-            QTRY_COMPARE(ShownToolTip(), nullptr);
+            WAIT_COMPARE(ShownToolTip(), nullptr);
         }
-        // Shift alone, as on the way to Shift+F1, leaves it.
-        QVERIFY(show());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
-        QVERIFY(ShownToolTip());
+        // Shift or Ctrl alone, as on the way to Shift+F1 or Ctrl+F1, leaves it.
+        for (const Qt::Key modifier : {Qt::Key_Shift, Qt::Key_Control}) {
+            QVERIFY(show());
+            KeyClickWhereFocused(modifier);
+            QVERIFY(ShownToolTip());
+        }
     }
 
     // Below the last row there is no entry, and no tooltip: a row's tooltip goes as the pointer
@@ -972,12 +1002,12 @@ private slots:
         QHelpEvent onRow(QEvent::ToolTip, row.center(),
                          list->viewport()->mapToGlobal(row.center()));
         QApplication::sendEvent(list->viewport(), &onRow);
-        QTRY_VERIFY(ShownToolTip() != nullptr);
+        WAIT_VERIFY(ShownToolTip() != nullptr);
         const QPoint below(row.center().x(), row.bottom() + 20);
         QVERIFY(!list->itemAt(below));
         QHelpEvent empty(QEvent::ToolTip, below, list->viewport()->mapToGlobal(below));
         QApplication::sendEvent(list->viewport(), &empty);
-        QTRY_COMPARE(ShownToolTip(), nullptr);
+        WAIT_COMPARE(ShownToolTip(), nullptr);
     }
 
     // A tooltip holds a short entry on one line and wraps only one wider than half the screen,
@@ -1009,7 +1039,7 @@ private slots:
             QHelpEvent rest(QEvent::ToolTip, point, pointer);
             QApplication::sendEvent(under, &rest);
             QWidget *tip = nullptr;
-            QTRY_VERIFY((tip = ShownToolTip()) != nullptr);
+            WAIT_VERIFY((tip = ShownToolTip()) != nullptr);
             const QRect shown = tip->frameGeometry();
             QVERIFY2(shown.width() <= half + 20, qPrintable(QString::number(shown.width())));
             if (wraps)
@@ -1057,7 +1087,7 @@ private slots:
                                 .arg(below.x())
                                 .arg(below.y())));
         QTest::keyClick(f.List1(), Qt::Key_Escape);
-        QTRY_COMPARE(ShownToolTip(), nullptr);
+        WAIT_COMPARE(ShownToolTip(), nullptr);
         QTest::keyClick(f.List1(), Qt::Key_Down); // whole: nothing
         QCOMPARE(tip(300), nullptr);
         QTest::keyClick(f.List1(), Qt::Key_F1, Qt::ControlModifier); // whole, but asked for
@@ -1069,14 +1099,14 @@ private slots:
         const QString today = textOf(tip());
         QVERIFY2(today.startsWith(cut) && today.contains(u"F5"_s), qPrintable(today));
         f.form->Refresh(); // the focus stays where it is, and nothing shows by itself
-        QTRY_COMPARE(ShownToolTip(), nullptr);
+        WAIT_COMPARE(ShownToolTip(), nullptr);
         QCOMPARE(tip(300), nullptr);
         QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(textOf(tip()).startsWith(cut));
         // A key held down moves on row by row; the row it stops at shows once it comes up.
         f.List1()->setFocus(Qt::TabFocusReason);
         f.List1()->setCurrentRow(1);
-        QTRY_COMPARE(ShownToolTip(), nullptr);
+        WAIT_COMPARE(ShownToolTip(), nullptr);
         QTest::keyPress(f.List1(), Qt::Key_Down);
         QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(f.List1(), &repeated);
@@ -1105,32 +1135,32 @@ private slots:
              [&] {
                  other.show();
                  other.activateWindow();
-                 QVERIFY(QTest::qWaitForWindowActive(&other));
+                 QVERIFY(QTest::qWaitForWindowActive(&other, Patience));
              }},
             {"the focus moving on by a click", [&] { f.List1()->setFocus(Qt::MouseFocusReason); }},
         };
         for (const auto &way : ways) {
             qInfo() << way.name;
             f.form->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+            QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Patience));
             f.Label2()->setFocus(Qt::TabFocusReason);
             QTest::keyClick(f.Label2(), Qt::Key_F1, Qt::ControlModifier);
-            QTRY_VERIFY(ShownToolTip());
+            WAIT_VERIFY(ShownToolTip());
             way.dismiss();
-            QTRY_COMPARE(ShownToolTip(), nullptr);
+            WAIT_COMPARE(ShownToolTip(), nullptr);
         }
 
         // The list's rows below the screen's last row (the window's title bar is what must stay
         // on the screen), its first row's right end beyond the screen's right edge.
         f.form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Patience));
         const QRect screen = f.form->screen()->availableGeometry();
         f.form->move(screen.right() - f.form->width() / 3, screen.bottom() - 40);
-        QTRY_VERIFY(f.List1()->mapToGlobal(QPoint()).y() > screen.bottom());
+        WAIT_VERIFY(f.List1()->mapToGlobal(QPoint()).y() > screen.bottom());
         f.List1()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(f.List1(), Qt::Key_F1, Qt::ShiftModifier);
         QWidget *shown = nullptr;
-        QTRY_VERIFY((shown = ShownToolTip()) != nullptr);
+        WAIT_VERIFY((shown = ShownToolTip()) != nullptr);
         // (The offscreen platform gives every window, a tooltip too, a frame of 2 pixels.)
         const QRect tip = shown->geometry();
         QVERIFY2(
@@ -1155,7 +1185,7 @@ private slots:
         f.today = 2009y / May / 2;
         QVERIFY(WithModal([&] { QTest::keyClick(f.Label2(), Qt::Key_F10, Qt::ShiftModifier); },
                           [&](QWidget *menu) { QTest::keyClick(menu, Qt::Key_F5); }));
-        QTRY_COMPARE(f.Label2()->text(), u"E25"_s);
+        WAIT_COMPARE(f.Label2()->text(), u"E25"_s);
         QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 1125 \r\n 1800 \r\n"));
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QVERIFY(f.failures.empty());
@@ -1163,12 +1193,66 @@ private slots:
 
     // The menu key and Shift+F10 open the menu below today's entry, or below the selected row
     // when the list has the focus, with its first item chosen.
+    // A desktop's larger text (its user's font size, as a font settings tool sets it): the window,
+    // its controls and their text grow with it as with the screen's density, its rows stay
+    // whole, and the menu shows each item whole (Qt's own style cut the longer one).
+    void theWindowGrowsWithTheDesktopsTextSize() {
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        QFont larger = desktop;
+        larger.setPointSizeF(desktop.pointSizeF() * 1.5);
+        QApplication::setFont(larger);
+        const Translations japanese{QLocale(u"ja_JP"_s)};
+        Fixture f;
+        QVERIFY(f.Open());
+        QCOMPARE(f.form->size(), QSize(333, 251)); // 222 x 167 at the desktop's default
+        QCOMPARE(f.List1()->geometry(), QRect(12, 96, 308, 138));
+        QVERIFY2(f.Label2()->font().pointSizeF() >= 12,
+                 qPrintable(QString::number(f.Label2()->font().pointSizeF())));
+        QVERIFY2(f.List1()->font().pointSizeF() >= 11,
+                 qPrintable(QString::number(f.List1()->font().pointSizeF())));
+        const int rowHeight = f.List1()->visualItemRect(f.List1()->item(0)).height();
+        QCOMPARE(f.List1()->viewport()->height() % rowHeight, 0);
+        QVERIFY(f.List1()->viewport()->height() / rowHeight >= 6);
+
+        const bool shown = WithModal(
+            [] { KeyClickWhereFocused(Qt::Key_F10, Qt::ShiftModifier); },
+            [](QWidget *popup) {
+                // The item not chosen, on the menu's own background: its ink as wide as its text.
+                auto *menu = static_cast<QMenu *>(popup);
+                QAction *open = menu->actions().at(1);
+                QVERIFY(menu->activeAction() != open);
+                const QImage image = menu->grab().toImage();
+                const qreal ratio = image.devicePixelRatio();
+                const QRect row = menu->actionGeometry(open);
+                const QColor base = image.pixelColor(static_cast<int>((row.right() - 2) * ratio),
+                                                     static_cast<int>(row.top() * ratio));
+                int left = image.width(), right = -1;
+                for (int y = static_cast<int>(row.top() * ratio);
+                     y < static_cast<int>((row.bottom() + 1) * ratio); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (image.pixelColor(x, y) != base) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                        }
+                QString text = open->text();
+                text.remove(u'&');
+                const int wanted = QFontMetrics(menu->font()).boundingRect(text).width();
+                const qreal ink = (right - left + 1) / ratio;
+                QVERIFY2(ink >= wanted - 1,
+                         qPrintable(u"%1: ink %2 pixels wide, its text %3"_s.arg(text)
+                                        .arg(ink)
+                                        .arg(wanted)));
+            });
+        QVERIFY(shown);
+    }
+
     void keyboardMenuOpensAtTodaysEntryOrTheSelectedRow() {
         Fixture f;
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Patience));
         const auto menuAt = [&](const std::function<void()> &open) {
             QPoint place;
             const bool shown = WithModal(open, [&](QWidget *menu) {
@@ -1178,16 +1262,16 @@ private slots:
             return shown ? place : QPoint(-9999, -9999);
         };
         const auto shiftF10 = [&] {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+            KeyClickWhereFocused(Qt::Key_F10, Qt::ShiftModifier);
         };
         const auto menuKey = [&] {
             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-            QApplication::sendEvent(QApplication::focusWidget(), &event);
+            SendWhereFocused(event);
         };
         const QPoint belowToday = f.Label2()->mapToGlobal(f.Label2()->rect().bottomLeft());
         QVERIFY((menuAt(shiftF10) - belowToday).manhattanLength() <= 2);
         QVERIFY((menuAt(menuKey) - belowToday).manhattanLength() <= 2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        KeyClickWhereFocused(Qt::Key_Tab);
         QTest::keyClick(f.List1(), Qt::Key_Down);
         QTest::keyClick(f.List1(), Qt::Key_Down);
         const QPoint belowRow = f.List1()->viewport()->mapToGlobal(
@@ -1213,7 +1297,7 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get(), Patience));
         f.List1()->setFocus();
         QTest::keyClick(f.List1(), Qt::Key_Down);
         QTest::keyClick(f.List1(), Qt::Key_F5);
@@ -1230,7 +1314,7 @@ private slots:
         f.folder.Write("nittei.txt", NumberedLines(183));
         QVERIFY(f.form->Load());
         f.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get(), Patience));
         f.form->move(120, 75);
         for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
             f.form->setWindowState(state);
@@ -1247,16 +1331,17 @@ private slots:
     void entriesAreCutAfter1000Characters_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("shown");
-        const QString emoji = u"\U0001F600"_s; // two units
+        // 𠮷 (U+20BB7, the 吉 of family names) takes two units: a word of four.
+        const QString word = u"野家\U00020BB7"_s;
         const QString ellipsis(QChar(0x2026));
         QTest::newRow("1000 Japanese characters") << QString(1000, u'あ') << QString(1000, u'あ');
         QTest::newRow("1001 Japanese characters")
             << QString(1001, u'あ') << QString(1000, u'あ') + ellipsis;
         QTest::newRow("far more letters") << QString(5000, u'x') << QString(1000, u'x') + ellipsis;
         QTest::newRow("pairs up to the cut")
-            << emoji.repeated(3000) << emoji.repeated(500) + ellipsis;
+            << word.repeated(600) << word.repeated(250) + ellipsis;
         QTest::newRow("a pair across the cut")
-            << u"x"_s + emoji.repeated(1000) << u"x"_s + emoji.repeated(499) + ellipsis;
+            << u"x"_s + word.repeated(600) << u"x"_s + word.repeated(249) + u"野家"_s + ellipsis;
         // Line ends inside a quoted entry, CR LF, CR and LF, each one space.
         QTest::newRow("lines of a quoted entry") << u"\"7/24(金) 札幌\r\n18:00\r雨天順延\n翌日\""_s
                                                  << u"7/24(金) 札幌 18:00 雨天順延 翌日"_s;

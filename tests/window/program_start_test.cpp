@@ -81,7 +81,7 @@ private slots:
         f.form->move(300, 200);
         QVERIFY(f.form->isVisible());
         ::raise(SIGTERM);
-        QTRY_VERIFY(!f.form->isVisible());
+        WAIT_VERIFY(!f.form->isVisible());
         QCOMPARE(f.folder.Read("ichi.txt"), std::string(" 3000 \r\n 4500 \r\n"));
     }
 };

@@ -10,7 +10,7 @@ class ScreenPlacementTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void reachablePlace_data() {
+    void shownPlace_data() {
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<Areas>("areas");
         QTest::addColumn<QPoint>("place");
@@ -20,47 +20,51 @@ private slots:
         // A screen left of the main one, at negative coordinates, and smaller.
         const Areas leftOfMain{{-1024, 0, 1024, 744}, {0, 0, 1920, 1056}};
         QTest::newRow("fully shown") << QRect({200, 100}, size) << one << QPoint(200, 100);
-        QTest::newRow("partly off the left edge, reachable")
-            << QRect({-140, 100}, size) << one << QPoint(-140, 100);
-        QTest::newRow("a third of the width shown at the right edge")
-            << QRect({1280 - 77, 500}, size) << one << QPoint(1280 - 77, 500);
-        QTest::newRow("less than a third shown at the right edge")
-            << QRect({1280 - 76, 500}, size) << one << QPoint(1280 - 230, 500);
-        QTest::newRow("title bar just inside the bottom")
-            << QRect({300, 1000 - 24}, size) << one << QPoint(300, 1000 - 24);
-        QTest::newRow("title bar cut by the bottom")
-            << QRect({300, 1000 - 23}, size) << one << QPoint(300, 1000 - 195);
+        QTest::newRow("touching every edge of the area")
+            << QRect({0, 0}, QSize(1280, 1000)) << one << QPoint(0, 0);
+        QTest::newRow("one pixel off the left edge")
+            << QRect({-1, 100}, size) << one << QPoint(0, 100);
+        QTest::newRow("one pixel off the bottom")
+            << QRect({300, 1000 - 194}, size) << one << QPoint(300, 1000 - 195);
+        QTest::newRow("partly off the right edge")
+            << QRect({1280 - 77, 500}, size) << one << QPoint(1280 - 230, 500);
         QTest::newRow("title bar cut by the top")
             << QRect({300, -1}, size) << one << QPoint(300, 0);
+        // The place saved at 1x, the window now at 4x (888 x 668 with its frame).
+        QTest::newRow("saved at a smaller scale, running below the screen")
+            << QRect({401, 420}, QSize(888, 668)) << Areas{{0, 0, 1280, 1024}}
+            << QPoint(392, 1024 - 668);
         QTest::newRow("saved on a larger screen, a sliver on this one")
             << QRect({1000, 700}, size) << small << QPoint(1024 - 230, 744 - 195);
         QTest::newRow("far away") << QRect({-50000, 40000}, size) << small << QPoint(0, 744 - 195);
         QTest::newRow("on the screen at negative coordinates")
             << QRect({-900, 300}, size) << leftOfMain << QPoint(-900, 300);
-        QTest::newRow("across both screens")
-            << QRect({-100, 300}, size) << leftOfMain << QPoint(-100, 300);
+        QTest::newRow("across both screens, more on the main one")
+            << QRect({-100, 300}, size) << leftOfMain << QPoint(0, 300);
+        QTest::newRow("across both screens, more on the left one")
+            << QRect({-130, 300}, size) << leftOfMain << QPoint(-230, 300);
         QTest::newRow("wholly on the second screen")
             << QRect({1500, 700}, size) << leftOfMain << QPoint(1500, 700);
-        // Reachable on the second screen alone, and only partly on it: kept as it is.
-        QTest::newRow("partly off the second screen, reachable there")
-            << QRect({1800, 900}, size) << leftOfMain << QPoint(1800, 900);
+        QTest::newRow("partly off the second screen")
+            << QRect({1800, 900}, size) << leftOfMain << QPoint(1920 - 230, 1056 - 195);
         QTest::newRow("below the smaller left screen")
             << QRect({-900, 800}, size) << leftOfMain << QPoint(-900, 744 - 195);
         QTest::newRow("no screens at all") << QRect({5, 6}, size) << Areas{} << QPoint(5, 6);
 
-        // A width of 231 makes a third of it exactly 77 pixels.
-        const QSize thirds(231, 195);
-        QTest::newRow("exactly a third of the width shown")
-            << QRect({1280 - 77, 500}, thirds) << one << QPoint(1280 - 77, 500);
-        QTest::newRow("one pixel less than a third shown")
-            << QRect({1280 - 76, 500}, thirds) << one << QPoint(1280 - 231, 500);
-        QTest::newRow("a third shown at the left edge")
-            << QRect({-154, 500}, thirds) << one << QPoint(-154, 500);
-        QTest::newRow("one pixel less at the left edge")
-            << QRect({-155, 500}, thirds) << one << QPoint(0, 500);
+        // Larger than the screen: kept while reachable, a third of the width of its title bar
+        // shown (a width of 1500 makes a third of it exactly 500 pixels), else put in the corner.
+        const QSize large(1500, 1100);
+        QTest::newRow("larger, exactly a third of the width shown")
+            << QRect({1280 - 500, 500}, large) << one << QPoint(1280 - 500, 500);
+        QTest::newRow("larger, one pixel less than a third shown")
+            << QRect({1280 - 499, 500}, large) << one << QPoint(0, 0);
+        QTest::newRow("larger, title bar just inside the bottom")
+            << QRect({-100, 1000 - 24}, large) << one << QPoint(-100, 1000 - 24);
+        QTest::newRow("larger, title bar cut by the bottom")
+            << QRect({-100, 1000 - 23}, large) << one << QPoint(0, 0);
 
-        // Out of reach of two screens: the nearer one takes the window; where both are as near,
-        // the one the window overlaps more.
+        // Off two screens: the nearer one takes the window; where both are as near, the one the
+        // window overlaps more.
         const Areas apart{{0, 0, 1000, 700}, {2000, 0, 1000, 700}};
         QTest::newRow("nearer the second of two screens")
             << QRect({1600, 800}, size) << apart << QPoint(2000, 700 - 195);
@@ -78,11 +82,11 @@ private slots:
             << QRect({990, 300}, size) << stacked << QPoint(1000 - 230, 300);
     }
 
-    void reachablePlace() {
+    void shownPlace() {
         QFETCH(QRect, frame);
         QFETCH(Areas, areas);
         QFETCH(QPoint, place);
-        QCOMPARE(ReachablePlace(frame, 24, areas), place);
+        QCOMPARE(ShownPlace(frame, 24, areas), place);
     }
 };
 
