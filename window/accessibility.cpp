@@ -240,7 +240,8 @@ public:
 
 // A row of the list: a list item named by its entry, in Japanese. A row does nothing when
 // pressed, so it offers no action; it has the focus only while the list has it, so that a
-// screen reader is never told of two controls with the focus.
+// screen reader is never told of two controls with the focus (and, a while after a click's news,
+// only as the object the news was told on: see Announcer).
 class RowAccessible : public QAccessibleInterface, public ReadOnlyText {
 public:
     RowAccessible(FocusRingList *list, const QModelIndex &index) : list_(list), index_(index) {}
@@ -274,7 +275,9 @@ public:
         QAccessible::State state;
         state.selectable = state.focusable = true;
         state.selected = list_->selectionModel()->isSelected(index_);
-        state.focused = list_->hasFocus() && list_->currentIndex() == index_;
+        const Announcer *announcer = Announcer::Of(list_);
+        state.focused = list_->hasFocus() && list_->currentIndex() == index_ &&
+                        !(announcer && announcer->RowFocusHidden(this, index_.row()));
         state.invisible = state.offscreen =
             !list_->viewport()->rect().intersects(list_->visualRect(index_));
         return state;
@@ -295,7 +298,9 @@ private:
 
 // The list of entries, read as a list of its rows (RowAccessible). Each row keeps one object for
 // as long as it stands, so that what a screen reader is told of a row is of the same object; a
-// refresh, which puts new rows in, makes new ones.
+// refresh, which puts new rows in, makes new ones. The object a click's news was told on is the
+// exception (see Announcer::ToldRow): it is set aside, alive for the screen reader that is still
+// to speak it, and the row is handed out as a new object.
 class ListAccessible : public ScreenPixelWidget {
 public:
     explicit ListAccessible(FocusRingList *list) : ScreenPixelWidget(list, QAccessible::List) {
@@ -318,12 +323,17 @@ public:
         if (index < 0 || index >= childCount())
             return nullptr;
         QAccessible::Id &id = rows_[index];
+        if (const Announcer *announcer = Announcer::Of(List());
+            id && announcer && id == announcer->ToldRow())
+            SetAside(index, std::exchange(id, 0));
         if (!id || !QAccessible::accessibleInterface(id)) // none yet, or made anew
             id = QAccessible::registerAccessibleInterface(
                 new RowAccessible(List(), List()->model()->index(index, 0)));
         return QAccessible::accessibleInterface(id);
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
+        if (child && QAccessible::accessibleInterface(setAside_.second) == child)
+            return setAside_.first;
         for (auto row = rows_.cbegin(); row != rows_.cend(); ++row)
             if (QAccessible::accessibleInterface(row.value()) == child)
                 return row.key();
@@ -340,13 +350,23 @@ public:
 
 private:
     FocusRingList *List() const { return static_cast<FocusRingList *>(widget()); }
+    // One told object is kept aside at a time: the one before is no news any more.
+    void SetAside(int row, QAccessible::Id id) const {
+        if (setAside_.second)
+            QAccessible::deleteAccessibleInterface(setAside_.second);
+        setAside_ = {row, id};
+    }
     void Forget() {
         for (const QAccessible::Id id : std::as_const(rows_))
             QAccessible::deleteAccessibleInterface(id);
         rows_.clear();
+        if (setAside_.second)
+            QAccessible::deleteAccessibleInterface(setAside_.second);
+        setAside_ = {};
     }
 
-    mutable QHash<int, QAccessible::Id> rows_; // made as asked for
+    mutable QHash<int, QAccessible::Id> rows_;         // made as asked for
+    mutable std::pair<int, QAccessible::Id> setAside_; // row and object; none: 0
     QList<QMetaObject::Connection> connections_;
 };
 

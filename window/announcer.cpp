@@ -9,6 +9,7 @@ Announcer::Announcer(QLabel *todaysEntry, QListWidget *list)
     afterClick_.setSingleShot(true);
     afterClick_.setInterval(AnnounceDelayAfterClick);
     connect(&afterClick_, &QTimer::timeout, this, &Announcer::AfterClick);
+    connect(list_, &QListWidget::currentRowChanged, this, [this] { toldRowIndex_ = -1; });
 }
 
 Announcer *Announcer::Of(const QWidget *widget) {
@@ -66,16 +67,26 @@ void Announcer::TellFocusAgain() {
 void Announcer::TellAnew(QWidget *control) {
     if (!control->hasFocus())
         return;
-    QAccessibleInterface *told = QAccessible::queryAccessibleInterface(control);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
     const int row = control == list_ ? list_->currentRow() : -1;
-    if (control == list_ && (row < 0 || !told))
+    if (control == list_ && (row < 0 || !accessible))
         return;
-    if (control == list_)
-        told = told->child(row);
-    if (told)
+    if (QAccessibleInterface *told = row >= 0 ? accessible->child(row) : accessible)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
     QAccessibleEvent focus(control, QAccessible::Focus);
     if (row >= 0)
         focus.setChild(row);
     QAccessible::updateAccessibility(&focus);
+    if (row < 0)
+        return;
+    if (QAccessibleInterface *told = QAccessible::queryAccessibleInterface(control)->child(row)) {
+        toldRow_ = QAccessible::uniqueId(told);
+        toldRowIndex_ = row;
+        sinceRowTold_.start();
+    }
+}
+
+bool Announcer::RowFocusHidden(const QAccessibleInterface *rowObject, int row) const {
+    return row == toldRowIndex_ && rowObject != QAccessible::accessibleInterface(toldRow_) &&
+           sinceRowTold_.elapsed() < RowFocusHiddenAfterNews;
 }

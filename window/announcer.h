@@ -8,8 +8,13 @@
 // no news either (Qt does not pass the new name on). So news is told on an accessible object made
 // anew: today's entry after a refresh, the current row after a click. After a click it waits a
 // moment (AnnounceDelayAfterClick): Orca answers a mouse button by quietly taking the focused
-// object under the pointer for its own, and would then take the news for none.
+// object under the pointer for its own, and would then take the news for none. A loaded Orca
+// answers the button only after the news was told, and takes an object of the same name and
+// place for the same: so the row told after a click is set aside, the list hands out a new
+// object for that row from then on (ToldRow), and for a while that one says it has no focus.
 
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +24,9 @@ class QListWidget;
 class QWidget;
 
 inline constexpr int AnnounceDelayAfterClick = 300; // milliseconds
+// How long after a row's news other objects of that row say they have no focus: longer than a
+// loaded screen reader takes to answer the click's button.
+inline constexpr int RowFocusHiddenAfterNews = 2000; // milliseconds
 
 class Announcer : public QObject {
     Q_OBJECT
@@ -37,6 +45,12 @@ public:
     // Whether today's entry tells a screen reader for a moment that it has no focus, though a click
     // gave it the focus: Orca would otherwise take it for its own without a word.
     [[nodiscard]] bool TodaysEntryFocusHidden() const { return focusHidden_; }
+    // The accessible object of a row the last click's news was told on (0: none yet): what a
+    // screen reader finds of that row later must be another object.
+    [[nodiscard]] QAccessible::Id ToldRow() const { return toldRow_; }
+    // Whether `rowObject`, of row `row`, says it has no focus though it has: another object than
+    // the told one of the row told after a click, a while after, as long as that row is current.
+    [[nodiscard]] bool RowFocusHidden(const QAccessibleInterface *rowObject, int row) const;
 
     // A refresh is done and today's entry has the focus: a screen reader speaks it again. After a
     // click, a moment later.
@@ -67,4 +81,7 @@ private:
     bool focusHidden_ = false;
     QTimer afterClick_;
     QPointer<QWidget> toldAfterClick_; // what the next moment after a click tells, if anything
+    QAccessible::Id toldRow_ = 0;
+    int toldRowIndex_ = -1; // while it stays current
+    QElapsedTimer sinceRowTold_;
 };

@@ -27,8 +27,8 @@ struct ToldEvent {
     QAccessible::Event type;
     QObject *object;
     int child;
-    QString name;
-    QAccessible::Id id;
+    QString name;      // of what is told of: a row, where a row is
+    QAccessible::Id id; // likewise
     qint64 elapsed; // milliseconds since the recording started or was cleared
 };
 
@@ -64,8 +64,9 @@ private:
     static QPlatformAccessibility *Platform() {
         return QGuiApplicationPrivate::platformIntegration()->accessibility();
     }
+    // What is told of: a row's object where a row is told, as a screen reader gets it.
     static void Record(QAccessibleEvent *event) {
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(event->object());
+        QAccessibleInterface *accessible = event->accessibleInterface();
         told.push_back({event->type(), event->object(), event->child(),
                         accessible ? accessible->text(QAccessible::Name) : QString(),
                         accessible ? QAccessible::uniqueId(accessible) : 0, clock.elapsed()});
@@ -230,13 +231,14 @@ private slots:
             const bool focusStays = f.Label2()->hasFocus();
             reader.Clear();
             way.refresh();
-            const auto isNews = [&](const ToldEvent &e) { return e.name == news; };
+            const auto isNews = [&](const ToldEvent &e) {
+                return e.name == news && e.object == f.Label2();
+            };
             WAIT_VERIFY(std::ranges::any_of(reader.Of(QAccessible::Focus), isNews));
             Settle(); // nothing more after it
             const std::vector<ToldEvent> focus = reader.Of(QAccessible::Focus);
             const auto told = std::ranges::find_if(focus, isNews);
             QCOMPARE(focus.end() - told, 1);
-            QCOMPARE(told->object, f.Label2());
             if (focusStays) { // else the focus moving is the news
                 QVERIFY(told->id != before);
                 // The list's new current row is no news while the list lacks the focus.
@@ -447,6 +449,8 @@ private slots:
             const QAccessible::Id before = QAccessible::uniqueId(list->child(row));
             reader.Clear();
             const QRect shown = f.List1()->visualItemRect(f.List1()->item(row));
+            QElapsedTimer sinceClick;
+            sinceClick.start();
             QTest::mouseClick(f.List1()->viewport(), Qt::LeftButton, {}, shown.center());
             Settle();
             const auto told = [&] {
@@ -460,7 +464,31 @@ private slots:
             QVERIFY(QAccessible::uniqueId(list->child(row)) != before);
             QCOMPARE(list->child(row)->text(QAccessible::Name), f.List1()->item(row)->text());
             QCOMPARE(f.List1()->currentRow(), row);
+            // A screen reader answering the click's button only now, late, finds the row under
+            // the pointer as another object than the one told (it would take that for its own,
+            // and the news for none); the told one lives on, focused, for it to speak.
+            const QAccessible::Id toldId = reader.Of(QAccessible::Focus).back().id;
+            const QPoint pointer = list->child(row)->rect().center();
+            QAccessibleInterface *found = list->childAt(pointer.x(), pointer.y());
+            QVERIFY(found && QAccessible::uniqueId(found) != toldId);
+            QCOMPARE(found, list->child(row));
+            QAccessibleInterface *toldRow = QAccessible::accessibleInterface(toldId);
+            QVERIFY(toldRow && toldRow->state().focused);
+            QCOMPARE(toldRow->text(QAccessible::Name), f.List1()->item(row)->text());
+            QCOMPARE(list->indexOfChild(toldRow), row);
+            // Found so, it says for a while that it has no focus (else the screen reader would
+            // take it for the told one and say nothing), then that it has.
+            if (sinceClick.elapsed() < RowFocusHiddenAfterNews - 100) // not on a busy machine
+                QVERIFY(!found->state().focused);
+            WAIT_VERIFY(found->state().focused);
         }
+        // The current row moved away and back, by keys, says it has the focus at once.
+        const QRect shown = f.List1()->visualItemRect(f.List1()->item(2));
+        QTest::mouseClick(f.List1()->viewport(), Qt::LeftButton, {}, shown.center());
+        WAIT_VERIFY(reader.Of(QAccessible::Focus).back().name == f.List1()->item(2)->text());
+        QTest::keyClick(f.List1(), Qt::Key_Down);
+        QTest::keyClick(f.List1(), Qt::Key_Up);
+        QVERIFY(list->child(2)->state().focused);
 
         QAccessibleInterface *today = QAccessible::queryAccessibleInterface(f.Label2());
         const QAccessible::Id before = QAccessible::uniqueId(today);
