@@ -153,6 +153,12 @@ inline void ClearPendingQuit() {
             modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
+        // The offscreen platform activates a popup too, by a queued event: closed before that
+        // came, the closed popup would be made the active window as it comes, and no widget
+        // would have the focus afterwards (on a loaded machine, it came late).
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen") &&
+            QGuiApplication::focusWindow() != modal->windowHandle())
+            return;
         poll.stop();
         seen = true;
         inspect(modal);
