@@ -149,24 +149,49 @@ def users_screen_reader():
     return None
 
 
+OPEN_JTALK_DICTIONARY = "/var/lib/mecab/dic/open-jtalk/naist-jdic"
+OPEN_JTALK_VOICE = "/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice"
+
+
+def open_jtalk_module(heard=None):
+    """speech-dispatcher's generic module driving Open JTalk, as README.md gives it; `heard`: a
+    folder each spoken WAV file is also copied to. The module quotes the text ($DATA) for the
+    shell itself; each message is spoken from a file of its own, which mktemp makes."""
+    keep = f' && cp \\"$w\\" {heard}/$$.wav' if heard else ""
+    return ('GenericExecuteSynth "w=$(mktemp --suffix=.wav) && printf %s \\\'$DATA\\\' | open_jtalk'
+            f' -x {OPEN_JTALK_DICTIONARY} -m {OPEN_JTALK_VOICE}'
+            f' -ow \\"$w\\"{keep} && aplay -q \\"$w\\"; rm -f \\"$w\\""\n'
+            'GenericCmdDependency "open_jtalk"\n'
+            'GenericLanguage "ja" "ja" "utf-8"\n'
+            'AddVoice "ja" "MALE1" "nitech-jp-atr503-m001"\n'
+            'DefaultVoice "nitech-jp-atr503-m001"\n')
+
+
 class ScreenReader:
     """Orca, speaking into a null sound device, with what it says read from its debug output.
-    The output goes to a pseudo-terminal, where Python writes each line as it comes."""
+    The output goes to a pseudo-terminal, where Python writes each line as it comes. `heard`: a
+    folder to speak with Open JTalk instead of espeak-ng, keeping each WAV file there."""
 
-    def __init__(self, root):
+    def __init__(self, root, heard=None):
         self.root = root
         home = os.path.join(root, "home")
-        os.makedirs(os.path.join(home, ".config", "speech-dispatcher"))
+        os.makedirs(os.path.join(home, ".config", "speech-dispatcher", "modules"))
         os.makedirs(os.path.join(root, "prefs"))
         os.mkdir(os.path.join(root, "runtime"), mode=0o700)
         with open(os.path.join(home, ".asoundrc"), "w") as file:
             file.write("pcm.!default { type null }\n")
         with open("/etc/speech-dispatcher/speechd.conf") as file:
             settings = file.read()
+        module = ('AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                  "DefaultModule espeak-ng\n")
+        if heard:
+            with open(os.path.join(home, ".config", "speech-dispatcher", "modules",
+                                   "openjtalk.conf"), "w") as file:
+                file.write(open_jtalk_module(heard))
+            module = ('AddModule "openjtalk" "sd_generic" "openjtalk.conf"\n'
+                      "DefaultModule openjtalk\n")
         with open(os.path.join(home, ".config", "speech-dispatcher", "speechd.conf"), "w") as file:
-            file.write(settings + '\nAudioOutputMethod "alsa"\n'
-                       'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
-                       "DefaultModule espeak-ng\n")
+            file.write(settings + '\nAudioOutputMethod "alsa"\n' + module)
         self.environment = dict(os.environ, **home_folders(home),
                                 XDG_RUNTIME_DIR=os.path.join(root, "runtime"))
         self.said = []
@@ -691,16 +716,22 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(program.process.wait(timeout=15), 0)
         self.assertEqual(program.read("ichi.txt"), b" 4725 \r\n 6750 \r\n")
 
-    def test_the_first_place_is_judged_against_the_real_frame(self):
-        # Openbox's title bar is 20 pixels high: at 1002 it shows whole on this 1024-pixel
-        # screen, though a taller guessed one would not.
+    def test_a_place_below_the_screen_opens_whole_against_the_real_frame(self):
+        # Saved at 1002 pixels, the window runs below this 1024-pixel screen: it opens moved up
+        # just far enough that its real frame (openbox's 20-pixel title bar and its border), not
+        # a guessed one, ends at the screen's bottom, and that place is what the close saves.
         program = self.program(position=b" 15030 \r\n 3000 \r\n").start("2009-05-01 12:00:00")
         window = program.window()
-        self.assertEqual(x("xprop", "-id", window, "_NET_FRAME_EXTENTS").split("=")[1].split(",")[2]
-                         .strip(), "20")
-        wait_for("the saved place", lambda: program.frame_corner(window) == (200, 1002))
+        _, _, top, bottom = (int(v) for v in x("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+                                    .split("=")[1].split(","))
+        self.assertEqual(top, 20)
+        height = int(x("xdotool", "getwindowgeometry", window)
+                     .split("Geometry:")[1].split()[0].split("x")[1])
+        shown_top = 1024 - (top + height + bottom)
+        wait_for("the window whole on the screen",
+                 lambda: program.frame_corner(window) == (200, shown_top))
         self.assertEqual(program.close(window), 0)
-        self.assertEqual(program.read("ichi.txt"), b" 15030 \r\n 3000 \r\n")
+        self.assertEqual(program.read("ichi.txt"), f" {shown_top * 15} \r\n 3000 \r\n".encode())
 
     def test_the_schedule_saved_in_every_encoding_shows_the_same(self):
         # Files of real tools: Windows Notepad's UTF-16 with a byte-order mark and CR LF, nkf's
@@ -887,6 +918,19 @@ class EndToEnd(unittest.TestCase):
             since = reader.mark()
             refresh()  # from the list
             reader.wait_for(entry, since)
+        # A double-click on a row selects it (only today's entry refreshes): the row is heard,
+        # every time, as a click on it is.
+        for row in (96, 84, 96):
+            since = reader.mark()
+            program.double_click(window, 60, row)
+            said = "5/3(日) 札幌戦 13:00 本拠地" if row == 96 else "5/2(土) 札幌戦 13:00 本拠地"
+            reader.wait_for(said, since)
+            time.sleep(1)
+            with reader.lock:
+                self.assertEqual(sum(said in words for words in reader.said[since:]), 1)
+        since = reader.mark()
+        program.key(window, "F5")  # from the list: the focus is back on today's entry
+        reader.wait_for(entry, since)
         # Flat review reaches the heading above today's entry.
         since = reader.mark()
         program.key(window, "KP_Up", "KP_Home")
@@ -934,6 +978,38 @@ class EndToEnd(unittest.TestCase):
                     self.assert_orca_speaks_todays_entry(reader, language, refresh_item, hint)
                 finally:
                     reader.stop()
+
+    @unittest.skipUnless(shutil.which("orca") and shutil.which("open_jtalk") and
+                         shutil.which("aplay") and os.path.exists(OPEN_JTALK_VOICE),
+                         "needs orca, open-jtalk, its dictionary and voice (contrib), alsa-utils")
+    def test_orca_speaks_the_schedule_in_japanese_through_open_jtalk(self):
+        """The steps README.md gives a Japanese user: Orca speaks today's entry through Open JTalk
+        as the window opens and after a refresh, each a WAV file of speech."""
+        if users_screen_reader():
+            self.skipTest(users_screen_reader())
+        root = tempfile.mkdtemp(prefix="season-schedule-jtalk-")
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+        heard = os.path.join(root, "heard")
+        os.mkdir(heard)
+        reader = ScreenReader(root, heard=heard)
+        try:
+            program = self.program().start("2009-05-01 12:00:00", environment={
+                "LANG": "ja_JP.UTF-8", "LANGUAGE": None, "LC_ALL": None, "LC_MESSAGES": None})
+            window = program.window()
+            reader.wait_for("5/1(金) 札幌戦 18:00 本拠地")
+            wait_for("Open JTalk's speech", lambda: os.listdir(heard), timeout=30)
+            spoken = len(os.listdir(heard))
+            since = reader.mark()
+            program.key(window, "F5")
+            reader.wait_for("5/1(金) 札幌戦 18:00 本拠地", since)
+            wait_for("Open JTalk's speech after F5", lambda: len(os.listdir(heard)) > spoken,
+                     timeout=30)
+            # Speech, not silence: a second of 48 kHz 16-bit sound is 96,000 bytes.
+            self.assertTrue(any(os.path.getsize(os.path.join(heard, name)) > 96000
+                                for name in os.listdir(heard)), os.listdir(heard))
+            self.assertEqual(program.close(window), 0)
+        finally:
+            reader.stop()
 
     def test_keyboard_refreshes_and_closes(self):
         for keys in ("ctrl+w", "ctrl+q", "ctrl+F4"):
@@ -989,7 +1065,8 @@ class EndToEnd(unittest.TestCase):
                     "WAYLAND_DISPLAY": f"nowhere-{os.getpid()}", "QT_QPA_PLATFORM": None,
                     **demo_environment})
                 window = program.window()
-                self.assertIn("E24", program.shown()[0])  # 1 May 2009 in the program
+                # 1 May 2009 in the program
+                self.assertIn("5/1(金) 札幌戦 18:00 本拠地", program.shown()[0])
                 windows = set(program.windows())
                 corner_x, corner_y = program.client_corner(window)
                 x("xdotool", "mousemove", "--sync", str(corner_x + 150), str(corner_y + 110),
