@@ -114,6 +114,8 @@ public:
     // Moves past what starts `next`, and gives its length: an escape sequence whole, else a
     // character.
     std::size_t Step(std::string_view next) {
+        if (next[0] != '\x1B')
+            return Character(next[0]);
         for (const std::string_view escape : TwoByteEscapes)
             if (next.starts_with(escape)) {
                 twoByteEscape_ = escape;
@@ -124,20 +126,28 @@ public:
                 twoByteEscape_ = {};
                 return escape.size();
             }
-        if (next[0] == '\r' || next[0] == '\n')
-            twoByteEscape_ = {};
-        return !twoByteEscape_.empty() && next[0] > ' ' && next[0] < '\x7F' ? 2 : 1;
+        return Character(next[0]);
     }
 
-    // A NUL as it is written here: in a set of two bytes a character the converter would take it
-    // with the byte after it (a line end, say) as one, so there it goes in ASCII and back.
-    std::string Nul() const {
-        if (twoByteEscape_.empty())
-            return std::string(1, '\0');
-        return "\x1B(B" + std::string(1, '\0') + std::string(twoByteEscape_);
+    // Writes a NUL as it is written here: in a set of two bytes a character the converter would
+    // take it with the byte after it (a line end, say) as one, so there it goes in ASCII and back.
+    void WriteNul(std::string &out) const {
+        if (twoByteEscape_.empty()) {
+            out += '\0';
+            return;
+        }
+        out += "\x1B(B";
+        out += '\0';
+        out += twoByteEscape_;
     }
 
 private:
+    std::size_t Character(char first) {
+        if (first == '\r' || first == '\n')
+            twoByteEscape_ = {};
+        return !twoByteEscape_.empty() && first > ' ' && first < '\x7F' ? 2 : 1;
+    }
+
     // To the sets of two bytes a character: JIS X 0208 of 1978 and 1983, JIS X 0212, and the
     // Chinese and Korean sets ICU's converter also reads.
     static constexpr std::string_view TwoByteEscapes[] = {"\x1B$@", "\x1B$B", "\x1B$(D",
@@ -158,12 +168,16 @@ std::string WithoutNuls(std::string_view bytes) {
 // a NUL is written as at that point.
 std::string NulsAfterCharacters(std::string_view bytes, std::string_view rest,
                                 const CharacterLength &length,
-                                const std::function<std::string()> &nul = {}) {
+                                const std::function<void(std::string &)> &writeNul = {}) {
     std::string out;
     out.reserve(bytes.size());
     const auto writeNuls = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-            out += nul ? nul() : std::string(1, '\0');
+        for (std::size_t i = 0; i < count; ++i) {
+            if (writeNul)
+                writeNul(out);
+            else
+                out += '\0';
+        }
     };
     std::size_t at = 0, left = 0, held = 0; // `left`: bytes of the character under way
     for (const char c : bytes) {
@@ -252,7 +266,7 @@ std::string ConvertReading(std::string_view bytes, Reading reading,
         const std::string placed = NulsAfterCharacters(
             bytes, rest,
             [&](std::string_view text, std::size_t at) { return mode.Step(text.substr(at)); },
-            [&] { return mode.Nul(); });
+            [&](std::string &out) { mode.WriteNul(out); });
         return *ConvertWithIcu(placed, Iso2022JpConverter, InvalidBytes::Replace, source, name);
     }
     case Reading::Utf7:
