@@ -3,7 +3,10 @@
 resident memory until then, for the program, for the program with the largest schedule it reads
 (a single entry of 16 MiB less a line end, as today's entry), and for a floor (a bare Qt 6
 Widgets window with a list of the sample's rows), measured alternately in one run under a
-virtual X server. Usage: startup.py BUILD_DIR [RUNS]"""
+virtual X server. Usage: startup.py BUILD_DIR [RUNS] [WINDOW_MANAGER]
+
+Without a window manager a window is mapped as the program asks; with one (openbox, say), the
+manager maps its frame once it has framed it, which the timer then sees."""
 
 import atexit
 import glob
@@ -13,8 +16,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 build, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 15
+window_manager = sys.argv[3] if len(sys.argv) > 3 else None
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 timer = os.path.join(build, "bench", "map_timer")
 
@@ -25,6 +30,11 @@ os.close(write_end)
 atexit.register(xvfb.terminate)  # also when a step below fails
 with os.fdopen(read_end) as display:
     os.environ["DISPLAY"] = ":" + display.readline().strip()
+if window_manager:
+    manager = subprocess.Popen([window_manager], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    atexit.register(manager.terminate)
+    time.sleep(2)  # until it manages the screen
 
 # The program and the floor run on 6 April 2009, when the program lists every one of the sample's
 # 183 entries, under the same faked clock, so that the floor pays for the same preloaded library.
