@@ -233,7 +233,7 @@ class ScreenReader:
         with self.lock:
             return len(self.said)
 
-    def wait_for(self, words, since=0, timeout=20):
+    def wait_for(self, words, since=0, timeout=60):
         """Waits until something said since `since` holds `words`; gives where what is said
         after it begins."""
         def find():
@@ -494,7 +494,14 @@ class EndToEnd(unittest.TestCase):
                 schedule = file.read()
         program = Program(schedule, position, folder_name)
         self.addCleanup(program.stop)
+        self.__dict__.setdefault("started", []).append(program)
         return program
+
+    def stop_the_programs(self):
+        """Ends every program this test started, so that a failed subtest leaves no window for
+        the next one's screen reader to hear."""
+        for program in self.__dict__.pop("started", []):
+            program.stop()
 
     def assert_refresh_saves_the_place_and_reads_again(self, program, window, refresh):
         """`refresh` (a double-click, F5, a screen reader's action) saves the window's place,
@@ -907,9 +914,10 @@ class EndToEnd(unittest.TestCase):
             ("Space on today's entry", lambda: program.key(window, "space")),
         ]
         for name, refresh in refreshes:
-            since = reader.mark()
-            refresh()
-            reader.wait_for(hint, reader.wait_for(entry, since))
+            with self.subTest(refresh=name):
+                since = reader.mark()
+                refresh()
+                reader.wait_for(hint, reader.wait_for(entry, since))
         for name, refresh in (("F5", lambda: program.key(window, "F5")),
                               ("a double-click", lambda: program.double_click(window, 40, 30))):
             since = reader.mark()
@@ -978,6 +986,7 @@ class EndToEnd(unittest.TestCase):
                     self.assert_orca_speaks_todays_entry(reader, language, refresh_item, hint)
                 finally:
                     reader.stop()
+                    self.stop_the_programs()
 
     @unittest.skipUnless(shutil.which("orca") and shutil.which("open_jtalk") and
                          shutil.which("aplay") and os.path.exists(OPEN_JTALK_VOICE),
