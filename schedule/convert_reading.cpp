@@ -164,20 +164,17 @@ std::string WithoutNuls(std::string_view bytes) {
 }
 
 // The bytes with each NUL that falls inside a character moved to just after that character.
-// `length` tells the characters of `rest`, the bytes without their NULs; `nul`, where given, what
-// a NUL is written as at that point.
+// `length` tells the characters of `rest`, the bytes without their NULs; `writeNul` writes a NUL
+// as it goes at that point (a NUL byte, unless the encoding needs more).
 std::string NulsAfterCharacters(std::string_view bytes, std::string_view rest,
                                 const CharacterLength &length,
-                                const std::function<void(std::string &)> &writeNul = {}) {
+                                const std::function<void(std::string &)> &writeNul =
+                                    [](std::string &out) { out += '\0'; }) {
     std::string out;
     out.reserve(bytes.size());
     const auto writeNuls = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (writeNul)
-                writeNul(out);
-            else
-                out += '\0';
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            writeNul(out);
     };
     std::size_t at = 0, left = 0, held = 0; // `left`: bytes of the character under way
     for (const char c : bytes) {
