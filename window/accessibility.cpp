@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -52,10 +53,64 @@ public:
     QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
 };
 
+// Today's entry as a screen reader finds it among the window's children for a while after a
+// click's news was told on it (see Announcer::TodaysEntrySetAside): the entry in all but two
+// things, it is another object and it says it has no focus.
+class TodaysEntryStandIn : public QAccessibleInterface {
+public:
+    explicit TodaysEntryStandIn(QWidget *entry) : entry_(entry) {}
+
+    bool isValid() const override { return Entry(); }
+    // None, so that the entry's own object stays the one Qt hands out for the entry.
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return Entry() ? Entry()->window() : nullptr; }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        return Entry() ? Entry()->relations(match)
+                       : QList<QPair<QAccessibleInterface *, QAccessible::Relation>>();
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return Entry() ? Entry()->parent() : nullptr; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        return Entry() ? Entry()->text(kind) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return Entry() ? Entry()->rect() : QRect(); }
+    QAccessible::Role role() const override {
+        return Entry() ? Entry()->role() : QAccessible::NoRole;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (Entry())
+            state = Entry()->state();
+        state.focused = false;
+        return state;
+    }
+    // Its text and its action are the entry's own.
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return Entry() ? Entry()->interface_cast(type) : nullptr;
+    }
+
+private:
+    QAccessibleInterface *Entry() const {
+        return entry_ ? QAccessible::queryAccessibleInterface(entry_) : nullptr;
+    }
+
+    QPointer<QWidget> entry_;
+};
+
 // The window, as a window: Qt takes a plain top-level widget for a "filler".
 class Form1Accessible : public ScreenPixelWidget {
 public:
     explicit Form1Accessible(QWidget *form) : ScreenPixelWidget(form, QAccessible::Window) {}
+    ~Form1Accessible() override {
+        if (standIn_)
+            QAccessible::deleteAccessibleInterface(standIn_);
+    }
 
     // While a popup menu is open it has the keyboard, and the window is not the active one: Qt
     // would otherwise tell a screen reader the window was activated as the menu opens, which it
@@ -72,11 +127,17 @@ public:
         const QList<QWidget *> children = Children();
         if (index < 0 || index >= children.size())
             return nullptr;
-        return QAccessible::queryAccessibleInterface(children.at(index));
+        QWidget *child = children.at(index);
+        const Announcer *announcer = Announcer::Of(widget());
+        if (announcer && announcer->IsTodaysEntry(child) && announcer->TodaysEntrySetAside())
+            return StandIn(child);
+        return QAccessible::queryAccessibleInterface(child);
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
         if (!child)
             return -1;
+        if (standIn_ && child == QAccessible::accessibleInterface(standIn_))
+            return indexOfChild(QAccessible::queryAccessibleInterface(TodaysEntry()));
         return static_cast<int>(Children().indexOf(qobject_cast<QWidget *>(child->object())));
     }
 
@@ -95,6 +156,21 @@ private:
         });
         return children;
     }
+    QWidget *TodaysEntry() const {
+        const Announcer *announcer = Announcer::Of(widget());
+        for (QWidget *child : Children())
+            if (announcer && announcer->IsTodaysEntry(child))
+                return child;
+        return nullptr;
+    }
+    // One stand-in for the window's life: it is no focus ever, so it need not be new.
+    QAccessibleInterface *StandIn(QWidget *entry) const {
+        if (!standIn_)
+            standIn_ = QAccessible::registerAccessibleInterface(new TodaysEntryStandIn(entry));
+        return QAccessible::accessibleInterface(standIn_);
+    }
+
+    mutable QAccessible::Id standIn_ = 0;
 };
 
 // A text read as a whole, in one language, told to a screen reader as the text's "language"

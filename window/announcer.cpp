@@ -44,8 +44,9 @@ void Announcer::TellAfterClick(QWidget *control) {
 
 void Announcer::AfterClick() {
     focusHidden_ = false;
-    if (toldAfterClick_)
-        TellAnew(std::exchange(toldAfterClick_, nullptr));
+    QWidget *control = std::exchange(toldAfterClick_, nullptr);
+    if (control && TellAnew(control) && control == entry_)
+        sinceEntryToldAfterClick_.start();
 }
 
 void Announcer::TellFocusAgain() {
@@ -63,14 +64,14 @@ void Announcer::TellFocusAgain() {
 }
 
 // The focus told on a new accessible object of `control`: today's entry, or the list's current
-// row. Nothing where the focus moved on meanwhile, and was told where it went.
-void Announcer::TellAnew(QWidget *control) {
+// row. Nothing where the focus moved on meanwhile, and was told where it went. Whether it told.
+bool Announcer::TellAnew(QWidget *control) {
     if (!control->hasFocus())
-        return;
+        return false;
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
     const int row = control == list_ ? list_->currentRow() : -1;
     if (control == list_ && (row < 0 || !accessible))
-        return;
+        return false;
     if (QAccessibleInterface *told = row >= 0 ? accessible->child(row) : accessible)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
     QAccessibleEvent focus(control, QAccessible::Focus);
@@ -78,15 +79,21 @@ void Announcer::TellAnew(QWidget *control) {
         focus.setChild(row);
     QAccessible::updateAccessibility(&focus);
     if (row < 0)
-        return;
+        return true;
     if (QAccessibleInterface *told = QAccessible::queryAccessibleInterface(control)->child(row)) {
         toldRow_ = QAccessible::uniqueId(told);
         toldRowIndex_ = row;
         sinceRowTold_.start();
     }
+    return true;
+}
+
+bool Announcer::TodaysEntrySetAside() const {
+    return sinceEntryToldAfterClick_.isValid() &&
+           sinceEntryToldAfterClick_.elapsed() < FocusHiddenAfterNews && entry_->hasFocus();
 }
 
 bool Announcer::RowFocusHidden(const QAccessibleInterface *rowObject, int row) const {
     return row == toldRowIndex_ && rowObject != QAccessible::accessibleInterface(toldRow_) &&
-           sinceRowTold_.elapsed() < RowFocusHiddenAfterNews;
+           sinceRowTold_.elapsed() < FocusHiddenAfterNews;
 }

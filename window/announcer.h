@@ -12,6 +12,8 @@
 // answers the button only after the news was told, and takes an object of the same name and
 // place for the same: so the row told after a click is set aside, the list hands out a new
 // object for that row from then on (ToldRow), and for a while that one says it has no focus.
+// Today's entry has one object, which its news is told on; for that while the window hands out a
+// stand-in in its place, which says it has no focus (TodaysEntrySetAside).
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -24,9 +26,9 @@ class QListWidget;
 class QWidget;
 
 inline constexpr int AnnounceDelayAfterClick = 300; // milliseconds
-// How long after a row's news other objects of that row say they have no focus: longer than a
-// loaded screen reader takes to answer the click's button.
-inline constexpr int RowFocusHiddenAfterNews = 2000; // milliseconds
+// How long after the news of a click other objects of what was told say they have no focus:
+// longer than a loaded screen reader takes to answer the click's button.
+inline constexpr int FocusHiddenAfterNews = 2000; // milliseconds
 
 class Announcer : public QObject {
     Q_OBJECT
@@ -45,6 +47,10 @@ public:
     // Whether today's entry tells a screen reader for a moment that it has no focus, though a click
     // gave it the focus: Orca would otherwise take it for its own without a word.
     [[nodiscard]] bool TodaysEntryFocusHidden() const { return focusHidden_; }
+    // Whether a screen reader that asks the window for its children is handed a stand-in of
+    // today's entry, which says it has no focus: a while after a click's news was told on it, as
+    // long as it has the focus.
+    [[nodiscard]] bool TodaysEntrySetAside() const;
     // The accessible object of a row the last click's news was told on (0: none yet): what a
     // screen reader finds of that row later must be another object.
     [[nodiscard]] QAccessible::Id ToldRow() const { return toldRow_; }
@@ -72,7 +78,7 @@ signals:
     void RefreshAsked();
 
 private:
-    void TellAnew(QWidget *control);
+    bool TellAnew(QWidget *control);
     void AfterClick();
 
     QWidget *entry_;
@@ -84,4 +90,5 @@ private:
     QAccessible::Id toldRow_ = 0;
     int toldRowIndex_ = -1; // while it stays current
     QElapsedTimer sinceRowTold_;
+    QElapsedTimer sinceEntryToldAfterClick_;
 };

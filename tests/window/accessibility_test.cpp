@@ -439,7 +439,8 @@ private slots:
     // was often silent). A row a click makes current is told a moment later, on a new object, and
     // not before: into the list from today's entry, then within it. Today's entry, given the
     // focus by a click, tells a screen reader for that moment that it has none; its focus is told
-    // once, by Qt as the button goes down (Orca speaks it all the same).
+    // once, by Qt as the button goes down (Orca speaks it all the same). A double-click's refresh
+    // is told on it made anew.
     void aClickIsToldAfterTheClick() {
         Fixture f;
         QVERIFY(f.Open());
@@ -478,7 +479,7 @@ private slots:
             QCOMPARE(list->indexOfChild(toldRow), row);
             // Found so, it says for a while that it has no focus (else the screen reader would
             // take it for the told one and say nothing), then that it has.
-            if (sinceClick.elapsed() < RowFocusHiddenAfterNews - 100) // not on a busy machine
+            if (sinceClick.elapsed() < FocusHiddenAfterNews - 100) // not on a busy machine
                 QVERIFY(!found->state().focused);
             WAIT_VERIFY(found->state().focused);
         }
@@ -503,6 +504,46 @@ private slots:
                                        [&](const ToldEvent &e) { return e.object == f.Label2(); }),
                  1);
         QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(f.Label2())), before);
+
+        // A double-click's refresh is told on today's entry made anew. A screen reader answering
+        // the button late, walking the window's children to the pointer, finds a stand-in there
+        // for a while: the entry in name, role, place and action, but another object, with no
+        // focus. Then the entry itself again.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(f.form.get());
+        const auto entryIndex = [&] {
+            return window->indexOfChild(QAccessible::queryAccessibleInterface(f.Label2()));
+        };
+        QVERIFY(entryIndex() >= 0);
+        QCOMPARE(window->child(entryIndex()), QAccessible::queryAccessibleInterface(f.Label2()));
+        reader.Clear();
+        QElapsedTimer sinceNews;
+        f.DoubleClickToday();
+        const auto news = [&] { // the object the news was told on; 0: none yet
+            for (const ToldEvent &e : reader.Of(QAccessible::Focus))
+                if (e.object == f.Label2() && e.id != before)
+                    return e.id;
+            return QAccessible::Id(0);
+        };
+        WAIT_VERIFY(news() != 0);
+        sinceNews.start();
+        const QAccessible::Id toldId = news();
+        QAccessibleInterface *told = QAccessible::accessibleInterface(toldId);
+        QVERIFY(told && told->state().focused);
+        QAccessibleInterface *found = window->child(entryIndex());
+        QVERIFY(found);
+        if (sinceNews.elapsed() < FocusHiddenAfterNews - 100) { // not on a busy machine
+            QVERIFY(found != told);
+            QVERIFY(!found->state().focused);
+            QCOMPARE(found->text(QAccessible::Name), told->text(QAccessible::Name));
+            QCOMPARE(found->role(), QAccessible::Button);
+            QCOMPARE(found->rect(), told->rect());
+            QCOMPARE(found->actionInterface()->actionNames(),
+                     told->actionInterface()->actionNames());
+            QCOMPARE(window->indexOfChild(found), entryIndex());
+            QCOMPARE(found->parent(), window);
+        }
+        WAIT_COMPARE(window->child(entryIndex()), told);
+        QVERIFY(told->state().focused);
     }
 
     // Behaviours no other test saw: the news of a double-click waits for the screen reader, but is
