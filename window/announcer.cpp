@@ -1,6 +1,8 @@
 #include "announcer.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 
@@ -10,6 +12,21 @@ Announcer::Announcer(QLabel *todaysEntry, QListWidget *list)
     afterClick_.setInterval(AnnounceDelayAfterClick);
     connect(&afterClick_, &QTimer::timeout, this, &Announcer::AfterClick);
     connect(list_, &QListWidget::currentRowChanged, this, [this] { toldRowIndex_ = -1; });
+    connect(qApp, &QApplication::focusChanged, this, [this] { newsPending_ = nullptr; });
+    qApp->installEventFilter(this);
+}
+
+bool Announcer::eventFilter(QObject *, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+        newsPending_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 Announcer *Announcer::Of(const QWidget *widget) {
@@ -45,8 +62,8 @@ void Announcer::TellAfterClick(QWidget *control) {
 void Announcer::AfterClick() {
     focusHidden_ = false;
     QWidget *control = std::exchange(toldAfterClick_, nullptr);
-    if (control && TellAnew(control) && control == entry_)
-        sinceEntryToldAfterClick_.start();
+    if (control && TellAnew(control))
+        newsPending_ = control;
 }
 
 void Announcer::TellFocusAgain() {
@@ -83,17 +100,13 @@ bool Announcer::TellAnew(QWidget *control) {
     if (QAccessibleInterface *told = QAccessible::queryAccessibleInterface(control)->child(row)) {
         toldRow_ = QAccessible::uniqueId(told);
         toldRowIndex_ = row;
-        sinceRowTold_.start();
     }
     return true;
 }
 
-bool Announcer::TodaysEntrySetAside() const {
-    return sinceEntryToldAfterClick_.isValid() &&
-           sinceEntryToldAfterClick_.elapsed() < FocusHiddenAfterNews && entry_->hasFocus();
-}
+bool Announcer::TodaysEntrySetAside() const { return newsPending_ == entry_ && entry_->hasFocus(); }
 
 bool Announcer::RowFocusHidden(const QAccessibleInterface *rowObject, int row) const {
-    return row == toldRowIndex_ && rowObject != QAccessible::accessibleInterface(toldRow_) &&
-           sinceRowTold_.elapsed() < FocusHiddenAfterNews;
+    return newsPending_ == list_ && row == toldRowIndex_ &&
+           rowObject != QAccessible::accessibleInterface(toldRow_);
 }

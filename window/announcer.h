@@ -10,13 +10,13 @@
 // moment (AnnounceDelayAfterClick): Orca answers a mouse button by quietly taking the focused
 // object under the pointer for its own, and would then take the news for none. A loaded Orca
 // answers the button only after the news was told, and takes an object of the same name and
-// place for the same: so the row told after a click is set aside, the list hands out a new
-// object for that row from then on (ToldRow), and for a while that one says it has no focus.
-// Today's entry has one object, which its news is told on; for that while the window hands out a
-// stand-in in its place, which says it has no focus (TodaysEntrySetAside).
+// place for the same, however late it answers. So from the news of a click until the user's next
+// button, key or focus change (the news may not have reached the screen reader before), what it
+// finds under the pointer is another object, which says it has no focus: the row told is set
+// aside and the list hands out a new object for that row (ToldRow); today's entry, one object,
+// has the window hand out a stand-in in its place (TodaysEntrySetAside).
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -26,9 +26,6 @@ class QListWidget;
 class QWidget;
 
 inline constexpr int AnnounceDelayAfterClick = 300; // milliseconds
-// How long after the news of a click other objects of what was told say they have no focus:
-// longer than a loaded screen reader takes to answer the click's button.
-inline constexpr int FocusHiddenAfterNews = 2000; // milliseconds
 
 class Announcer : public QObject {
     Q_OBJECT
@@ -48,14 +45,15 @@ public:
     // gave it the focus: Orca would otherwise take it for its own without a word.
     [[nodiscard]] bool TodaysEntryFocusHidden() const { return focusHidden_; }
     // Whether a screen reader that asks the window for its children is handed a stand-in of
-    // today's entry, which says it has no focus: a while after a click's news was told on it, as
-    // long as it has the focus.
+    // today's entry, which says it has no focus: from a click's news told on it until the user's
+    // next button, key or focus change.
     [[nodiscard]] bool TodaysEntrySetAside() const;
     // The accessible object of a row the last click's news was told on (0: none yet): what a
     // screen reader finds of that row later must be another object.
     [[nodiscard]] QAccessible::Id ToldRow() const { return toldRow_; }
     // Whether `rowObject`, of row `row`, says it has no focus though it has: another object than
-    // the told one of the row told after a click, a while after, as long as that row is current.
+    // the told one of the row told after a click, until the user's next button, key or focus
+    // change.
     [[nodiscard]] bool RowFocusHidden(const QAccessibleInterface *rowObject, int row) const;
 
     // A refresh is done and today's entry has the focus: a screen reader speaks it again. After a
@@ -77,6 +75,10 @@ public:
 signals:
     void RefreshAsked();
 
+protected:
+    // Ends what a click's news set aside at the user's next button or key.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool TellAnew(QWidget *control);
     void AfterClick();
@@ -89,6 +91,7 @@ private:
     QPointer<QWidget> toldAfterClick_; // what the next moment after a click tells, if anything
     QAccessible::Id toldRow_ = 0;
     int toldRowIndex_ = -1; // while it stays current
-    QElapsedTimer sinceRowTold_;
-    QElapsedTimer sinceEntryToldAfterClick_;
+    // What the last click's news was told on (today's entry or the list) while the screen reader
+    // may not have had it yet: until the user's next button, key or focus change.
+    QPointer<QWidget> newsPending_;
 };

@@ -450,8 +450,6 @@ private slots:
             const QAccessible::Id before = QAccessible::uniqueId(list->child(row));
             reader.Clear();
             const QRect shown = f.List1()->visualItemRect(f.List1()->item(row));
-            QElapsedTimer sinceClick;
-            sinceClick.start();
             QTest::mouseClick(f.List1()->viewport(), Qt::LeftButton, {}, shown.center());
             Settle();
             const auto told = [&] {
@@ -477,11 +475,11 @@ private slots:
             QVERIFY(toldRow && toldRow->state().focused);
             QCOMPARE(toldRow->text(QAccessible::Name), f.List1()->item(row)->text());
             QCOMPARE(list->indexOfChild(toldRow), row);
-            // Found so, it says for a while that it has no focus (else the screen reader would
-            // take it for the told one and say nothing), then that it has.
-            if (sinceClick.elapsed() < FocusHiddenAfterNews - 100) // not on a busy machine
-                QVERIFY(!found->state().focused);
-            WAIT_VERIFY(found->state().focused);
+            // Found so, it says that it has no focus (else the screen reader would take it for the
+            // told one and say nothing) until the user's next key or button.
+            QVERIFY(!found->state().focused);
+            QTest::keyClick(f.List1(), Qt::Key_Shift);
+            QVERIFY(found->state().focused);
         }
         // The current row moved away and back, by keys, says it has the focus at once.
         const QRect shown = f.List1()->visualItemRect(f.List1()->item(2));
@@ -507,8 +505,8 @@ private slots:
 
         // A double-click's refresh is told on today's entry made anew. A screen reader answering
         // the button late, walking the window's children to the pointer, finds a stand-in there
-        // for a while: the entry in name, role, place and action, but another object, with no
-        // focus. Then the entry itself again.
+        // until the user's next key or button: the entry in name, role, place and action, but
+        // another object, with no focus. Then the entry itself again.
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(f.form.get());
         const auto entryIndex = [&] {
             return window->indexOfChild(QAccessible::queryAccessibleInterface(f.Label2()));
@@ -516,7 +514,6 @@ private slots:
         QVERIFY(entryIndex() >= 0);
         QCOMPARE(window->child(entryIndex()), QAccessible::queryAccessibleInterface(f.Label2()));
         reader.Clear();
-        QElapsedTimer sinceNews;
         f.DoubleClickToday();
         const auto news = [&] { // the object the news was told on; 0: none yet
             for (const ToldEvent &e : reader.Of(QAccessible::Focus))
@@ -525,24 +522,19 @@ private slots:
             return QAccessible::Id(0);
         };
         WAIT_VERIFY(news() != 0);
-        sinceNews.start();
-        const QAccessible::Id toldId = news();
-        QAccessibleInterface *told = QAccessible::accessibleInterface(toldId);
+        QAccessibleInterface *told = QAccessible::accessibleInterface(news());
         QVERIFY(told && told->state().focused);
         QAccessibleInterface *found = window->child(entryIndex());
-        QVERIFY(found);
-        if (sinceNews.elapsed() < FocusHiddenAfterNews - 100) { // not on a busy machine
-            QVERIFY(found != told);
-            QVERIFY(!found->state().focused);
-            QCOMPARE(found->text(QAccessible::Name), told->text(QAccessible::Name));
-            QCOMPARE(found->role(), QAccessible::Button);
-            QCOMPARE(found->rect(), told->rect());
-            QCOMPARE(found->actionInterface()->actionNames(),
-                     told->actionInterface()->actionNames());
-            QCOMPARE(window->indexOfChild(found), entryIndex());
-            QCOMPARE(found->parent(), window);
-        }
-        WAIT_COMPARE(window->child(entryIndex()), told);
+        QVERIFY(found && found != told);
+        QVERIFY(!found->state().focused);
+        QCOMPARE(found->text(QAccessible::Name), told->text(QAccessible::Name));
+        QCOMPARE(found->role(), QAccessible::Button);
+        QCOMPARE(found->rect(), told->rect());
+        QCOMPARE(found->actionInterface()->actionNames(), told->actionInterface()->actionNames());
+        QCOMPARE(window->indexOfChild(found), entryIndex());
+        QCOMPARE(found->parent(), window);
+        QTest::keyClick(f.Label2(), Qt::Key_Shift);
+        QCOMPARE(window->child(entryIndex()), told);
         QVERIFY(told->state().focused);
     }
 
