@@ -345,7 +345,11 @@ class Program:
     def move(self, window, left, top):
         """Moves the window's outer corner to (left, top) as a user would drag it."""
         x("xdotool", "windowmove", "--sync", window, str(left), str(top))
-        wait_for("the move", lambda: self.frame_corner(window) == (left, top))
+        try:
+            wait_for("the move", lambda: self.frame_corner(window) == (left, top))
+        except AssertionError as error:
+            raise AssertionError(f"{error} to {left}, {top}: the frame's corner stands at "
+                                 f"{self.frame_corner(window)}") from None
 
     def frame_corner(self, window):
         """The outer top-left corner of the window, frame included, in pixels."""
