@@ -53,9 +53,10 @@ public:
     QRect rect() const override { return ScreenPixels(QAccessibleWidget::rect(), widget()); }
 };
 
-// Today's entry as a screen reader finds it among the window's children for a while after a
-// click's news was told on it (see Announcer::TodaysEntrySetAside): the entry in all but two
-// things, it is another object and it says it has no focus.
+// Today's entry as a screen reader finds it among the window's children after a click's news was
+// told on it, until the user's next button, key or focus change (see
+// Announcer::TodaysEntrySetAside): the entry in all but two things, it is another object and it
+// says it has no focus.
 class TodaysEntryStandIn : public QAccessibleInterface {
 public:
     explicit TodaysEntryStandIn(QWidget *entry) : entry_(entry) {}
@@ -94,6 +95,8 @@ public:
     void *interface_cast(QAccessible::InterfaceType type) override {
         return Entry() ? Entry()->interface_cast(type) : nullptr;
     }
+
+    QWidget *EntryWidget() const { return entry_; }
 
 private:
     QAccessibleInterface *Entry() const {
@@ -136,9 +139,10 @@ public:
     int indexOfChild(const QAccessibleInterface *child) const override {
         if (!child)
             return -1;
-        if (standIn_ && child == QAccessible::accessibleInterface(standIn_))
-            return indexOfChild(QAccessible::queryAccessibleInterface(TodaysEntry()));
-        return static_cast<int>(Children().indexOf(qobject_cast<QWidget *>(child->object())));
+        QWidget *shown = child == QAccessible::accessibleInterface(standIn_)
+                             ? static_cast<const TodaysEntryStandIn *>(child)->EntryWidget()
+                             : qobject_cast<QWidget *>(child->object());
+        return static_cast<int>(Children().indexOf(shown));
     }
 
 private:
@@ -155,13 +159,6 @@ private:
             return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
         });
         return children;
-    }
-    QWidget *TodaysEntry() const {
-        const Announcer *announcer = Announcer::Of(widget());
-        for (QWidget *child : Children())
-            if (announcer && announcer->IsTodaysEntry(child))
-                return child;
-        return nullptr;
     }
     // One stand-in for the window's life: it is no focus ever, so it need not be new.
     QAccessibleInterface *StandIn(QWidget *entry) const {
